@@ -1,0 +1,56 @@
+# Warnings and sanitizers for every target of the project.
+add_compile_options(-Wall -Wextra -Wpedantic)
+
+if(CORVANE_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(CORVANE_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT CORVANE_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "CORVANE_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# Adds a library target for one subsystem folder: every .cpp in the folder
+# (not in subfolders), public include root at src/.
+function(corvane_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(corvane_${name} STATIC ${sources})
+  target_include_directories(corvane_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(corvane_${name} PUBLIC ${ARG_DEPS})
+  add_library(corvane::${name} ALIAS corvane_${name})
+endfunction()
+
+# Adds a GoogleTest executable registered with CTest.
+#   THREADS: the tests run threads; they also run in the TSan build
+#            (label "threads", built by the target corvane_thread_tests).
+#   LABELS:  extra CTest labels (e.g. no_asan).
+function(corvane_test name)
+  cmake_parse_arguments(ARG "THREADS" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  set(labels ${ARG_LABELS})
+  if(ARG_THREADS)
+    list(APPEND labels threads)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_THREAD_TESTS ${name})
+  endif()
+  if(labels)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS "${labels}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
+
+# Adds a Google Benchmark executable (not part of the test run).
+function(corvane_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+endfunction()
