@@ -11,14 +11,17 @@ Bitmap::Bitmap(int width, int height, Pixel fill) {
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
 }
 
-void Bitmap::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+void Bitmap::Fill(Pixel p) {
+  std::fill(pixels_.begin(), pixels_.end(), p);
+}
 
 void Bitmap::FillRect(int x, int y, int w, int h, Pixel p) {
   const int x1 = std::max(x, 0);
   const int y1 = std::max(y, 0);
   const int x2 = std::min(x + w, width_);
   const int y2 = std::min(y + h, height_);
-  for (int row = y1; row < y2; ++row) std::fill(Row(row) + x1, Row(row) + x2, p);
+  for (int row = y1; row < y2; ++row)
+    std::fill(Row(row) + x1, Row(row) + x2, p);
 }
 
 Bitmap Bitmap::Copy(int x, int y, int w, int h, Pixel outside) const {

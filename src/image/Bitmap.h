@@ -24,17 +24,29 @@ constexpr Pixel MakePixel(int r, int g, int b) {
   return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) |
          static_cast<Pixel>(b & 0xFF);
 }
-constexpr int PixelRed(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
-constexpr int PixelGreen(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
-constexpr int PixelBlue(Pixel p) { return static_cast<int>(p & 0xFF); }
+constexpr int PixelRed(Pixel p) {
+  return static_cast<int>((p >> 16) & 0xFF);
+}
+constexpr int PixelGreen(Pixel p) {
+  return static_cast<int>((p >> 8) & 0xFF);
+}
+constexpr int PixelBlue(Pixel p) {
+  return static_cast<int>(p & 0xFF);
+}
 
 constexpr ColorRef MakeColorRef(int r, int g, int b) {
   return static_cast<ColorRef>(r & 0xFF) | (static_cast<ColorRef>(g & 0xFF) << 8) |
          (static_cast<ColorRef>(b & 0xFF) << 16);
 }
-constexpr int ColorRefRed(ColorRef c) { return static_cast<int>(c & 0xFF); }
-constexpr int ColorRefGreen(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int ColorRefBlue(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int ColorRefRed(ColorRef c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int ColorRefGreen(ColorRef c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int ColorRefBlue(ColorRef c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr ColorRef ToColorRef(Pixel p) {
   return MakeColorRef(PixelRed(p), PixelGreen(p), PixelBlue(p));
