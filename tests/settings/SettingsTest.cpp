@@ -1,0 +1,333 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "settings/Config.h"
+#include "settings/TestFolder.h"
+
+namespace corvane {
+namespace {
+
+using testing::CountEntries;
+using testing::ReadFileBytes;
+using testing::TestFolder;
+using testing::WriteFileBytes;
+
+void SetGlobals(const SettingsValues& v) {
+  PlaySpeed = v.PlaySpeed;
+  AlwaysHint = v.AlwaysHint;
+  MinimizeToTray = v.MinimizeToTray;
+  AlwaysOnTop = v.AlwaysOnTop;
+  AlwaysPlayAgain = v.AlwaysPlayAgain;
+  PlayTime = v.PlayTime;
+  PlaySoundOnStart2 = v.PlaySoundOnStart2;
+  SoundFile = v.SoundFile;
+  outoftime = v.outoftime;
+  JoiningPlayer = v.JoiningPlayer;
+  MissingPlayer = v.MissingPlayer;
+}
+
+// Every value different from its default.
+SettingsValues Unusual() {
+  SettingsValues v;
+  v.PlaySpeed = 3;
+  v.AlwaysHint = false;
+  v.MinimizeToTray = true;
+  v.AlwaysOnTop = false;
+  v.AlwaysPlayAgain = false;
+  v.PlayTime = 6;
+  v.PlaySoundOnStart2 = true;
+  v.SoundFile = "sounds\\start up.wav";
+  v.outoftime = false;
+  v.JoiningPlayer = false;
+  v.MissingPlayer = false;
+  return v;
+}
+
+// Points the settings file at a fresh folder, and scrambles the values so
+// that a load must set every one of them.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetConfigPathOverride(path_);
+    SetGlobals(Unusual());
+  }
+  void TearDown() override {
+    SetConfigPathOverride("");
+    SetGlobals(SettingsValues{});
+  }
+  void WriteIni(const std::string& text) { WriteFileBytes(path_, text); }
+
+  TestFolder folder_;
+  std::string path_ = folder_.File("Tessaro.ini");
+};
+
+TEST_F(SettingsTest, DefaultsWithoutFileAndNoFileCreated) {
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});
+  EXPECT_EQ(PlaySpeed, 7);
+  EXPECT_TRUE(AlwaysHint);
+  EXPECT_FALSE(MinimizeToTray);
+  EXPECT_TRUE(AlwaysOnTop);
+  EXPECT_TRUE(AlwaysPlayAgain);
+  EXPECT_EQ(PlayTime, 6);
+  EXPECT_FALSE(PlaySoundOnStart2);
+  EXPECT_EQ(SoundFile, "Tessaro.wav");
+  EXPECT_TRUE(outoftime);
+  EXPECT_TRUE(JoiningPlayer);
+  EXPECT_TRUE(MissingPlayer);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  EXPECT_EQ(CountEntries(folder_.Path()), 0);
+}
+
+struct SpeedCase {
+  const char* text;
+  int expected;
+};
+
+class PlaySpeedTest : public SettingsTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(PlaySpeedTest, Validated) {
+  WriteIni(std::string("[SPEED]\r\nPlaySpeed:=") + GetParam().text + "\r\n");
+  LoadSettings();
+  EXPECT_EQ(PlaySpeed, GetParam().expected) << "PlaySpeed:=" << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PlaySpeedTest,
+                         ::testing::Values(SpeedCase{"0", 7}, SpeedCase{"11", 7},
+                                           SpeedCase{"10", 10}, SpeedCase{"1", 1},
+                                           SpeedCase{"-3", 7}, SpeedCase{"fast", 7},
+                                           SpeedCase{"4 (slow)", 4}));
+
+struct PlayAgainCase {
+  int alwaysPlayAgain;
+  int playTime;
+  bool expectedPlayAgain;
+};
+
+class PlayAgainTest : public SettingsTest, public ::testing::WithParamInterface<PlayAgainCase> {};
+
+TEST_P(PlayAgainTest, ForcedOnByTimeLimit) {
+  const PlayAgainCase& c = GetParam();
+  WriteIni("[AUTO-PLAY]\r\nAlwaysPlayAgain:=" + std::to_string(c.alwaysPlayAgain) +
+           "\r\nPlayTime:=" + std::to_string(c.playTime) + "\r\n");
+  LoadSettings();
+  EXPECT_EQ(AlwaysPlayAgain, c.expectedPlayAgain);
+  EXPECT_EQ(PlayTime, c.playTime);  // PlayTime itself is taken as read
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PlayAgainTest,
+                         ::testing::Values(PlayAgainCase{0, 3, true}, PlayAgainCase{0, 6, false},
+                                           PlayAgainCase{0, 0, true}, PlayAgainCase{0, -1, true},
+                                           PlayAgainCase{0, 9, false}, PlayAgainCase{1, 6, true}));
+
+TEST_F(SettingsTest, ReadsEveryKeyFromItsSection) {
+  WriteIni(
+      "[speed]\r\nplayspeed:=2\r\n"
+      "[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=5\r\nAlwaysOnTop:=0\r\n"
+      "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=4\r\nJoiningPlayer=0\r\nMissingPlayer=0\r\n"
+      "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=  /usr/share/sounds/x.wav  \r\n"
+      "[GAME]\r\noutoftime=0\r\n");
+  LoadSettings();
+  EXPECT_EQ(PlaySpeed, 2);
+  EXPECT_FALSE(AlwaysHint);
+  EXPECT_TRUE(MinimizeToTray);  // any non-zero number is on
+  EXPECT_FALSE(AlwaysOnTop);
+  EXPECT_TRUE(AlwaysPlayAgain);
+  EXPECT_EQ(PlayTime, 4);
+  EXPECT_TRUE(PlaySoundOnStart2);
+  EXPECT_EQ(SoundFile, "/usr/share/sounds/x.wav");
+  EXPECT_FALSE(outoftime);
+  EXPECT_FALSE(JoiningPlayer);
+  EXPECT_FALSE(MissingPlayer);
+}
+
+TEST_F(SettingsTest, KeysMustBeSpelledExactly) {
+  // Without its colon PlaySpeed is another key; outoftime has no colon, and
+  // a key in the wrong section is not seen.
+  WriteIni(
+      "[SPEED]\r\nPlaySpeed=5\r\n[GAME]\r\noutoftime:=0\r\n"
+      "[GENERAL]\r\nJoiningPlayer=0\r\n");
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});
+}
+
+TEST_F(SettingsTest, SaveWritesElevenKeysInFiveSections) {
+  ASSERT_TRUE(SaveSettings(Unusual()));
+  EXPECT_EQ(ReadFileBytes(path_),
+            "[SPEED]\r\nPlaySpeed:=3\r\n"
+            "\r\n[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
+            "\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\nJoiningPlayer=0\r\n"
+            "MissingPlayer=0\r\n"
+            "\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=sounds\\start up.wav\r\n"
+            "\r\n[GAME]\r\noutoftime=0\r\n");
+  EXPECT_EQ(CountEntries(folder_.Path()), 1);
+}
+
+TEST_F(SettingsTest, SaveKeepsForeignContent) {
+  WriteIni(
+      "; my notes\r\n[speed]\r\nPlaySpeed:=9\r\nExtra=keep\r\n\r\n[Unknown]\r\nfoo=bar\r\n"
+      "[GAME]\r\noutoftime=1\r\nOther=1\r\n");
+  ASSERT_TRUE(SaveSettings(Unusual()));
+  EXPECT_EQ(ReadFileBytes(path_),
+            "; my notes\r\n[speed]\r\nPlaySpeed:=3\r\nExtra=keep\r\n\r\n[Unknown]\r\nfoo=bar\r\n"
+            "[GAME]\r\noutoftime=0\r\nOther=1\r\n"
+            "\r\n[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
+            "\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\nJoiningPlayer=0\r\n"
+            "MissingPlayer=0\r\n"
+            "\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=sounds\\start up.wav\r\n");
+}
+
+TEST_F(SettingsTest, SaveLeavesValuesInMemoryAlone) {
+  SetGlobals(SettingsValues{});
+  ASSERT_TRUE(SaveSettings(Unusual()));
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});
+}
+
+TEST_F(SettingsTest, RoundTrip) {
+  SettingsValues v = Unusual();
+  v.PlayTime = -1;  // no limit, shown without a selection
+  v.AlwaysPlayAgain = true;
+  v.PlaySpeed = 10;
+  ASSERT_TRUE(SaveSettings(v));
+  SetGlobals(SettingsValues{});
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), v);
+
+  SettingsValues w;  // saving again over the file replaces every value
+  w.PlayTime = 2;
+  ASSERT_TRUE(SaveSettings(w));
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), w);
+}
+
+TEST_F(SettingsTest, UnwritableLocationFailsQuietly) {
+  const std::string blocker = folder_.File("plain-file");
+  WriteFileBytes(blocker, "x");
+  // Root can write anywhere, but not below a regular file.
+  SetConfigPathOverride(blocker + "/sub/Tessaro.ini");
+  EXPECT_FALSE(SaveSettings(Unusual()));
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});  // the old values: here the defaults
+}
+
+// Lowers the process's file size limit so that writing a file fails midway.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // make write() fail with EFBIG instead
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+
+TEST_F(SettingsTest, FailedSaveKeepsOldFile) {
+  SettingsValues old;
+  old.PlaySpeed = 2;
+  old.SoundFile = "old.wav";
+  ASSERT_TRUE(SaveSettings(old));
+  const std::string before = ReadFileBytes(path_);
+  {
+    FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_FALSE(SaveSettings(Unusual()));
+  }
+  EXPECT_EQ(ReadFileBytes(path_), before);
+  EXPECT_EQ(CountEntries(folder_.Path()), 1) << "a temporary file was left behind";
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), old);
+}
+
+TEST_F(SettingsTest, SaveCreatesMissingConfigFolder) {
+  const std::string nested = folder_.File("config/corvane/Tessaro.ini");
+  SetConfigPathOverride(nested);
+  ASSERT_TRUE(SaveSettings(Unusual()));
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), Unusual());
+}
+
+// ---------------------------------------------------------------- location
+
+TEST(ConfigLocation, ProgramFolderIsTheExecutablesFolder) {
+  const std::string folder = GetProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '/');
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(folder, exe.parent_path().string());
+  EXPECT_TRUE(std::filesystem::equivalent(folder + "/" + exe.filename().string(), exe));
+}
+
+TEST(ConfigLocation, SelectsProgramFolderOrUserConfigFolder) {
+  TestFolder folder;
+  const std::string writable = folder.Path().string();
+  WriteFileBytes(folder.File("plain-file"), "x");
+  const std::string unwritable = folder.File("plain-file") + "/bin";
+
+  EXPECT_EQ(SelectConfigPath(writable, "/cfg", "/home/u"), writable + "/Tessaro.ini");
+  EXPECT_EQ(SelectConfigPath(unwritable, "/cfg", "/home/u"), "/cfg/corvane/Tessaro.ini");
+  EXPECT_EQ(SelectConfigPath(unwritable, nullptr, "/home/u"),
+            "/home/u/.config/corvane/Tessaro.ini");
+  EXPECT_EQ(SelectConfigPath(unwritable, "", "/home/u"), "/home/u/.config/corvane/Tessaro.ini");
+  EXPECT_EQ(SelectConfigPath(unwritable, "relative/cfg", "/home/u"),
+            "/home/u/.config/corvane/Tessaro.ini");
+  EXPECT_EQ(SelectConfigPath("", "/cfg", "/home/u"), "/cfg/corvane/Tessaro.ini");
+}
+
+TEST(ConfigLocation, OverrideReplacesDefault) {
+  SetConfigPathOverride("/somewhere/else.ini");
+  EXPECT_EQ(DefaultConfigPath(), "/somewhere/else.ini");
+  EXPECT_EQ(CConfig().Path(), "/somewhere/else.ini");
+  SetConfigPathOverride("");
+  EXPECT_NE(DefaultConfigPath(), "/somewhere/else.ini");
+}
+
+// ---------------------------------------------------------------- sound path
+
+struct SoundCase {
+  const char* folder;
+  const char* file;
+  const char* expected;
+};
+
+class SoundPathTest : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundPathTest, Resolves) {
+  const SoundCase& c = GetParam();
+  EXPECT_EQ(ResolveSoundPath(c.folder, c.file), c.expected)
+      << "folder '" << c.folder << "', file '" << c.file << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundPathTest,
+    ::testing::Values(SoundCase{"/opt/corvane", "Tessaro.wav", "/opt/corvane/Tessaro.wav"},
+                      SoundCase{"/opt/corvane", "a.wav", "/opt/corvane/a.wav"},
+                      SoundCase{"/opt/corvane", "sounds\\x.wav", "/opt/corvane/sounds/x.wav"},
+                      SoundCase{"/opt/corvane", "sounds/x.wav", "/opt/corvane/sounds/x.wav"},
+                      SoundCase{"/opt/corvane", "sounds//\\x.wav", "/opt/corvane/sounds/x.wav"},
+                      SoundCase{"/opt/corvane", "/usr/share/a.wav", "/usr/share/a.wav"},
+                      SoundCase{"/opt/corvane", "\\sounds\\a.wav", "/sounds/a.wav"},
+                      SoundCase{"/opt/corvane/", "a.wav", "/opt/corvane/a.wav"},
+                      SoundCase{"//opt//corvane//", "a.wav", "/opt/corvane/a.wav"},
+                      SoundCase{"\\opt\\\\corvane", "a.wav", "/opt/corvane/a.wav"},
+                      SoundCase{"", "a.wav", "/a.wav"},
+                      SoundCase{"/opt/corvane", "", "/opt/corvane/"}));
+
+}  // namespace
+}  // namespace corvane
