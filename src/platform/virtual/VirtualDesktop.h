@@ -102,7 +102,12 @@ class VirtualDesktop : public Platform {
   // ---- Building the desktop ----------------------------------------------
 
   // A new top-level window, placed on top of its band. It is not activated.
+  // (Fill a spec by member assignment or with designated initializers that
+  // skip no member in between: GCC warns about gaps.)
   WindowId AddWindow(const VirtualWindowSpec& spec);
+  // The same for a visible, normal window.
+  WindowId AddWindow(const std::string& title, const std::string& class_name,
+                     const ScreenRect& rect, VirtualWindowClient* client = nullptr);
   // A new child window of `parent` (top-level or child). `rect` is relative
   // to the parent's top-left corner; an empty rect is never hit. Returns
   // kNoWindow when the parent does not exist.
@@ -206,7 +211,8 @@ class VirtualDesktop : public Platform {
   void ForegroundLost(WindowId w);
   WindowId TopLevelAt(ScreenPoint p) const;
   void Deliver(WindowId target, const VirtualMouseEvent& e);
-  void Record(DesktopEvent e);
+  void Record(DesktopEvent::Kind kind, WindowId w, MouseButton b = MouseButton::kLeft,
+              Key k = Key::kControl);
 
   int width_;
   int height_;
