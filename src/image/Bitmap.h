@@ -55,6 +55,12 @@ constexpr Pixel FromColorRef(ColorRef c) {
   return MakePixel(ColorRefRed(c), ColorRefGreen(c), ColorRefBlue(c));
 }
 
+// A pixel of a copy that lies outside its source (a rectangle that leaves a
+// snapshot). Its high byte is set, so it equals no colour: searches never
+// match it and colour counts never count it.
+constexpr Pixel kNoPixel = 0xFF000000u;
+constexpr bool IsNoPixel(Pixel p) { return (p & 0xFF000000u) != 0; }
+
 class Bitmap {
  public:
   Bitmap() = default;

@@ -1,0 +1,9 @@
+#include "screen/Capture.h"
+
+namespace corvane {
+
+const Bitmap* LoadTemplate(int /*id*/) {
+  return nullptr;
+}
+
+}  // namespace corvane
