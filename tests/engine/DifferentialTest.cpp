@@ -1,0 +1,71 @@
+// Production search against the exhaustive loops on many random tables: the
+// same final list of admissible shots in the same order, the same pick.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "engine/EngineTables.h"
+#include "engine/OracleFindShot.h"
+
+#ifndef CORVANE_ENGINE_DIFF_TABLES
+#define CORVANE_ENGINE_DIFF_TABLES 2000
+#endif
+
+namespace corvane::test {
+namespace {
+
+// The number of tables: CORVANE_ENGINE_DIFF_TABLES in the environment, else
+// the build's default (smaller in sanitizer builds).
+int TableCount() {
+  if (const char* env = std::getenv("CORVANE_ENGINE_DIFF_TABLES")) {
+    const int n = std::atoi(env);
+    if (n > 0) return n;
+  }
+  return CORVANE_ENGINE_DIFF_TABLES;
+}
+
+std::string Describe(const TestTable& t) {
+  std::string s =
+      "kind " + std::to_string(t.layoutKind) + ", zone (" + std::to_string(t.launchZone.left) +
+      ", " + std::to_string(t.launchZone.top) + "), ready (" + std::to_string(t.readyPos.x) + ", " +
+      std::to_string(t.readyPos.y) + "), " + std::to_string(t.spots.size()) + " spots, " +
+      std::to_string(t.blockers.size()) + " blockers, " + std::to_string(t.pucks.size()) + " pucks";
+  return s;
+}
+
+TEST(EngineDifferentialTest, ProductionMatchesExhaustiveSearch) {
+  std::mt19937 tables(20261212);
+  const int count = TableCount();
+  int withShots = 0;
+  std::size_t totalShots = 0;
+  for (int i = 0; i < count; ++i) {
+    const TestTable t = RandomTable(tables);
+    const std::uint64_t seed = tables();
+    std::vector<Shot> oraclePicks;
+    std::vector<Shot> fastPicks;
+    ShotRandom r1(seed);
+    ShotRandom r2(seed);
+    const ShotSearchResult oracle =
+        OracleFindShot(t.View(), r1, [&](const Shot& s) { oraclePicks.push_back(s); });
+    const ShotSearchResult fast =
+        SearchShots(t.View(), r2, [&](const Shot& s) { fastPicks.push_back(s); });
+    ASSERT_EQ(fast.shots, oracle.shots) << "table " << i << ": " << Describe(t);
+    ASSERT_EQ(fast.grab, oracle.grab) << "table " << i;
+    ASSERT_EQ(fast.pick, oracle.pick) << "table " << i;
+    ASSERT_EQ(fastPicks, oraclePicks) << "table " << i;
+    if (!oracle.shots.empty()) ++withShots;
+    totalShots += oracle.shots.size();
+  }
+  // The generator must produce tables with and without shots.
+  EXPECT_GT(withShots, count / 3);
+  EXPECT_LT(withShots, count);
+  std::printf("%d tables, %d with shots, %zu admissible shots in all\n", count, withShots,
+              totalShots);
+}
+
+}  // namespace
+}  // namespace corvane::test
