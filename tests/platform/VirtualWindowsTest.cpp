@@ -180,6 +180,21 @@ TEST_F(VirtualWindowsTest, ClosedWindowAnswersLikeClosedEverywhere) {
   EXPECT_EQ(desk.AddChildWindow(w, "orphan"), kNoWindow);
 }
 
+TEST_F(VirtualWindowsTest, DesktopWindowAnswersButNeverChanges) {
+  const WindowId d = desk.DesktopWindow();
+  EXPECT_TRUE(desk.IsWindow(d));
+  EXPECT_TRUE(desk.IsVisible(d));
+  EXPECT_EQ(desk.TypeOf(d), WindowType::kDesktop);
+  EXPECT_EQ(desk.WindowRect(d), (ScreenRect{0, 0, 800, 600}));
+  EXPECT_TRUE(desk.TopLevelWindows().empty());
+  EXPECT_FALSE(desk.SetForegroundWindow(d));
+  EXPECT_EQ(desk.AddChildWindow(d, "x"), kNoWindow);
+  desk.DestroyWindow(d);
+  desk.Show(d, false);
+  EXPECT_TRUE(desk.IsVisible(d));
+  EXPECT_TRUE(desk.TopLevelWindows().empty());
+}
+
 TEST(PlatformScopeTest, InstallsAndRestores) {
   EXPECT_FALSE(HasPlatform());
   VirtualDesktop outer, inner;

@@ -9,6 +9,13 @@ namespace corvane {
 
 VirtualDesktop::VirtualDesktop(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+  // The desktop (root) window: a window record of its own that covers the
+  // screen, outside the stacking order, which nothing may change.
+  auto desktop = std::make_unique<Window>();
+  desktop->id = kDesktopId;
+  desktop->type = WindowType::kDesktop;
+  desktop->rect = {0, 0, width_, height_};
+  windows_[kDesktopId] = std::move(desktop);
   SetLocalTime(LocalDateTime{2026, 6, 1, 9, 0, 0, 0});
 }
 
@@ -22,6 +29,10 @@ VirtualDesktop::Window* VirtualDesktop::Find(WindowId w) {
 const VirtualDesktop::Window* VirtualDesktop::Find(WindowId w) const {
   auto it = windows_.find(w);
   return it == windows_.end() ? nullptr : it->second.get();
+}
+
+VirtualDesktop::Window* VirtualDesktop::Editable(WindowId w) {
+  return w == kDesktopId ? nullptr : Find(w);
 }
 
 // ---- Building the desktop ---------------------------------------------------
@@ -56,7 +67,7 @@ WindowId VirtualDesktop::AddWindow(const std::string& title, const std::string& 
 
 WindowId VirtualDesktop::AddChildWindow(WindowId parent, const std::string& text,
                                         const std::string& class_name, ScreenRect rect) {
-  Window* p = Find(parent);
+  Window* p = Editable(parent);
   if (p == nullptr) return kNoWindow;
   auto win = std::make_unique<Window>();
   win->id = next_id_++;
@@ -71,7 +82,7 @@ WindowId VirtualDesktop::AddChildWindow(WindowId parent, const std::string& text
 }
 
 void VirtualDesktop::DestroyWindow(WindowId w) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   if (win == nullptr) return;
   const std::vector<WindowId> children = win->children;
   for (WindowId c : children)
@@ -84,15 +95,15 @@ void VirtualDesktop::DestroyWindow(WindowId w) {
 }
 
 void VirtualDesktop::SetWindowText(WindowId w, const std::string& text) {
-  if (Window* win = Find(w)) win->text = text;
+  if (Window* win = Editable(w)) win->text = text;
 }
 
 void VirtualDesktop::SetClient(WindowId w, VirtualWindowClient* client) {
-  if (Window* win = Find(w)) win->client = client;
+  if (Window* win = Editable(w)) win->client = client;
 }
 
 void VirtualDesktop::SetWindowRect(WindowId w, const ScreenRect& rect) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   if (win == nullptr) return;
   const bool resized = rect.Width() != win->rect.Width() || rect.Height() != win->rect.Height();
   win->rect = rect;
@@ -102,38 +113,38 @@ void VirtualDesktop::SetWindowRect(WindowId w, const ScreenRect& rect) {
 }
 
 void VirtualDesktop::Show(WindowId w, bool visible) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   if (win == nullptr) return;
   win->visible = visible;
   if (!visible) ForegroundLost(w);
 }
 
 void VirtualDesktop::Minimize(WindowId w) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   if (win == nullptr || !win->IsTopLevel()) return;
   win->minimized = true;
   ForegroundLost(w);
 }
 
 void VirtualDesktop::Restore(WindowId w) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   if (win != nullptr) win->minimized = false;
 }
 
 void VirtualDesktop::Raise(WindowId w) {
-  const Window* win = Find(w);
+  const Window* win = Editable(w);
   if (win != nullptr && win->IsTopLevel()) PlaceOnTop(w);
 }
 
 void VirtualDesktop::SetTopmost(WindowId w, bool topmost) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   if (win == nullptr || !win->IsTopLevel()) return;
   win->topmost = topmost;
   PlaceOnTop(w);
 }
 
 Bitmap* VirtualDesktop::Surface(WindowId w) {
-  Window* win = Find(w);
+  Window* win = Editable(w);
   return win != nullptr && win->IsTopLevel() ? &win->surface : nullptr;
 }
 
@@ -155,7 +166,7 @@ void VirtualDesktop::PlaceOnTop(WindowId w) {
 }
 
 bool VirtualDesktop::CanBeForeground(const Window& win) const {
-  return win.IsTopLevel() && win.IsShowing();
+  return win.IsTopLevel() && win.IsShowing() && win.id != kDesktopId;
 }
 
 void VirtualDesktop::SetForeground(WindowId w) {

@@ -100,6 +100,8 @@ class VirtualDesktop : public Platform {
   ~VirtualDesktop() override;
 
   // ---- Building the desktop ----------------------------------------------
+  // The desktop window answers queries (it covers the screen, type kDesktop)
+  // but cannot be changed: the calls below ignore it.
 
   // A new top-level window, placed on top of its band. It is not activated.
   // (Fill a spec by member assignment or with designated initializers that
@@ -204,6 +206,7 @@ class VirtualDesktop : public Platform {
 
   Window* Find(WindowId w);
   const Window* Find(WindowId w) const;
+  Window* Editable(WindowId w);  // nullptr for the desktop window
   void RemoveFromStack(WindowId w);
   void PlaceOnTop(WindowId w);
   bool CanBeForeground(const Window& win) const;
