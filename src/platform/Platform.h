@@ -110,7 +110,8 @@ class Platform {
   virtual std::string WindowText(WindowId w) const = 0;
   virtual std::string ClassName(WindowId w) const = 0;
   virtual WindowType TypeOf(WindowId w) const = 0;
-  // The outer rectangle (frame included) in screen coordinates.
+  // The outer rectangle (frame included) in screen coordinates; for a
+  // minimised window, the rectangle it has when restored.
   virtual std::optional<ScreenRect> WindowRect(WindowId w) const = 0;
   // The parent of a child window; kNoWindow for a top-level window.
   virtual WindowId Parent(WindowId w) const = 0;

@@ -23,7 +23,9 @@
 // functions may be called from any thread; hooks and timers run on the thread
 // that advances the clock, with no lock held, and may use the desktop.
 // Clients may change the desktop from OnMouse / OnKey (open a prompt window,
-// destroy themselves), but not from Paint.
+// destroy themselves), but not from Paint. Clients, hooks and timers are not
+// owned: whoever installs them removes them (or destroys the window) before
+// the objects they point to go away.
 
 #include <cstdint>
 #include <functional>
@@ -129,7 +131,8 @@ class VirtualDesktop : public Platform {
   // Brings w to the top of its band without activating it.
   void Raise(WindowId w);
   void SetTopmost(WindowId w, bool topmost);
-  // The window's surface for direct drawing; nullptr for an unknown id.
+  // A top-level window's surface for direct drawing; nullptr for a child
+  // window or an unknown id.
   Bitmap* Surface(WindowId w);
 
   void SetBackground(Pixel colour) { background_ = colour; }
