@@ -74,7 +74,10 @@ std::string SelectConfigPath(const std::string& programFolder, const char* xdgCo
 
 std::string DefaultConfigPath() {
   if (!PathOverride().empty()) return PathOverride();
-  return SelectConfigPath(GetProgramFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  // The program never changes its environment, so reading it is safe.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");  // NOLINT(concurrency-mt-unsafe)
+  const char* home = std::getenv("HOME");            // NOLINT(concurrency-mt-unsafe)
+  return SelectConfigPath(GetProgramFolder(), xdg, home);
 }
 
 void SetConfigPathOverride(std::string path) {
