@@ -59,6 +59,9 @@ bool CropBitmap(const Bitmap& source, int x1, int y1, int x2, int y2, Bitmap& ou
 // The template bitmap with that resource id, or null when there is none. The
 // bitmaps are decoded once and stay valid for the whole run.
 const Bitmap* LoadTemplate(int id);
+// Tests: makes LoadTemplate(id) answer `bitmap` (not owned; nullptr removes it).
+void SetTemplateOverride(int id, const Bitmap* bitmap);
+void ClearTemplateOverrides();
 
 struct BitmapDimensions {
   int width = 0;

@@ -1,8 +1,28 @@
+#include <map>
+
 #include "screen/Capture.h"
 
 namespace corvane {
+namespace {
+std::map<int, const Bitmap*>& Overrides() {
+  static std::map<int, const Bitmap*> overrides;
+  return overrides;
+}
+}  // namespace
 
-const Bitmap* LoadTemplate(int /*id*/) {
+void SetTemplateOverride(int id, const Bitmap* bitmap) {
+  if (bitmap == nullptr) {
+    Overrides().erase(id);
+  } else {
+    Overrides()[id] = bitmap;
+  }
+}
+
+void ClearTemplateOverrides() { Overrides().clear(); }
+
+const Bitmap* LoadTemplate(int id) {
+  const auto it = Overrides().find(id);
+  if (it != Overrides().end()) return it->second;
   return nullptr;
 }
 
