@@ -1,0 +1,208 @@
+// Game area location: the target window, the anchor search by phases, the
+// layout kind and the position rectangles.
+#include "screen/GameScreen.h"
+
+#include "screen/Capture.h"
+#include "screen/WindowFinder.h"
+
+namespace corvane {
+
+bool GameLocated = false;
+int SearchPhase = 0;
+Point LastAnchor{0, 0};
+bool ZoomResetPending = false;
+bool AnchorInLeftThird = false;
+
+namespace {
+
+// Memory of the previous LocateGame call.
+struct PreviousCall {
+  WindowId target = kNoWindow;
+  ScreenRect rect{0, 0, 0, 0};
+  bool first = true;
+  std::uint32_t zoomResetTick = 0;
+};
+PreviousCall previous;
+
+constexpr std::uint32_t kZoomResetDelayMs = 3000;
+constexpr int kAnchorTolerance = 35;
+constexpr int kTemplateTolerance = 25;
+
+Rect SearchRect(int phase, int W, int H) {
+  switch (phase) {
+    case 1:
+      return {0, 0, W / 2, H / 2};
+    case 2:
+      return {W / 2, 0, W, H / 2};
+    case 3:
+      return {0, H / 2, W / 2, H};
+    case 4:
+      return {W / 2, H / 2, W, H};
+    case 5:
+      return {W / 2 - 30, 0, W / 2 + 30, H};
+    case 6:
+      return {0, H / 2 - 30, W, H / 2 + 30};
+    default:
+      return {LastAnchor.x - 25, LastAnchor.y - 25, LastAnchor.x + 25, LastAnchor.y + 25};
+  }
+}
+
+}  // namespace
+
+void ResetGameLocation() {
+  GameLocated = false;
+  SearchPhase = 0;
+  LastAnchor = {0, 0};
+  ZoomResetPending = false;
+  AnchorInLeftThird = false;
+  previous = PreviousCall{};
+}
+
+GameScreen::GameScreen() = default;
+
+GameScreen::~GameScreen() {
+  WindowSnapshot = Bitmap();
+}
+
+bool GameScreen::IsAreaLocated() const {
+  return target_ != kNoWindow && GameOrigin.x != 0 && GameOrigin.y != 0;
+}
+
+bool GameScreen::IsGameForeground() const {
+  return IsAreaLocated() && ThePlatform().ForegroundWindow() == target_;
+}
+
+void GameScreen::BringGameToFront() {
+  ThePlatform().SetForegroundWindow(target_);
+}
+
+// The kind-4 anchor (and the first game-over form) is an orange bar with a
+// dark strip to its right and orange above or below it.
+bool GameScreen::KindFourColorTests(Point a) {
+  const bool dark = CountColorInRect(target_, MakeColorRef(33, 33, 33), a.x + 35, a.y - 8,
+                                     a.x + 140, a.y + 10, 5) >= 50 ||
+                    CountColorInRect(target_, MakeColorRef(0, 0, 0), a.x + 35, a.y - 8, a.x + 140,
+                                     a.y + 10, 5) >= 50;
+  if (!dark) return false;
+  const ColorRef orange = MakeColorRef(255, 150, 0);
+  return CountColorInRect(target_, orange, a.x + 20, a.y + 12, a.x + 30, a.y + 28,
+                          MatchTolerance) >= 10 ||
+         CountColorInRect(target_, orange, a.x + 20, a.y - 23, a.x + 30, a.y - 7, MatchTolerance) >=
+             10;
+}
+
+bool GameScreen::LocateGame() {
+  Platform& platform = ThePlatform();
+  LayoutKind = 0;
+  // No capture while the user or the program drags.
+  if (MouseButtonHeld(false)) return GameLocated;
+
+  target_ = FindTargetWindow(GameOrigin);
+  if (target_ == kNoWindow) {
+    GameLocated = false;
+    GameOrigin = {0, 0};
+    return false;
+  }
+
+  const ScreenRect rect = platform.WindowRect(target_).value_or(ScreenRect{});
+  if (rect.Width() != previous.rect.Width() || rect.Height() != previous.rect.Height()) {
+    GameLocated = false;
+  }
+  previous.rect = rect;
+  if (previous.first) {
+    previous.first = false;
+    previous.zoomResetTick = platform.TickCount();
+  }
+  if (target_ != previous.target) {
+    GameLocated = false;
+    ZoomResetPending = true;
+    previous.zoomResetTick = platform.TickCount();
+  }
+  if (ZoomResetPending && platform.ForegroundWindow() == target_ &&
+      platform.TickCount() - previous.zoomResetTick >= kZoomResetDelayMs) {
+    ZoomResetPending = false;
+    ResetBrowserZoom(target_);
+  }
+  previous.target = target_;
+
+  ++SearchPhase;
+  if (SearchPhase >= 7) SearchPhase = 1;
+  if (GameLocated) SearchPhase = 7;
+
+  const int W = rect.Width();
+  const int H = rect.Height();
+  const Rect area = SearchRect(SearchPhase, W, H);
+  SnapshotWindow(target_, WindowSnapshot);
+  AnchorInLeftThird = false;
+
+  auto find = [&](int id) {
+    return FindResourceTemplate(target_, id, LastAnchor, area.left, area.top, area.right,
+                                area.bottom);
+  };
+
+  int kind = 0;
+  Point origin{0, 0};
+  {
+    ToleranceScope tolerance(kAnchorTolerance);
+    if ((find(998) || find(997) || find(996)) && KindFourColorTests(LastAnchor)) {
+      if (LastAnchor.x < W / 3) AnchorInLeftThird = true;
+      kind = 4;
+      origin = LastAnchor;
+    }
+  }
+  if (kind == 0) {
+    ToleranceScope tolerance(kTemplateTolerance);
+    if (find(994)) {
+      kind = 1;
+      origin = LastAnchor;
+    } else if (find(177)) {
+      kind = 2;
+      origin = LastAnchor;
+    } else if (find(157)) {
+      kind = 3;
+      origin = {LastAnchor.x + 74, LastAnchor.y - 75};
+    } else if (find(171)) {
+      kind = 5;
+      origin = LastAnchor;
+    } else if (find(173) || find(174)) {
+      kind = 6;
+      origin = LastAnchor;
+    }
+  }
+  if (kind == 0) {
+    GameOrigin = {0, 0};
+    GameLocated = false;
+    return false;
+  }
+
+  GameOrigin = origin;
+  ResetPositionRects();
+  LayoutKind = kind;
+  GameLocated = true;
+  return true;
+}
+
+void GameScreen::ResetPositionRects() {
+  PositionRects.fill(Rect{0, 10, 0, 10});
+  const int ox = GameOrigin.x;
+  const int oy = GameOrigin.y;
+  PositionRects[0] = {ox + 1, oy - 13, ox + 76, oy + 14};
+  PositionRects[1] = {ox + 90, oy + 117, ox + 310, oy + 209};
+  PositionRects[2] = {ox + 100, oy + 138, ox + 212, oy + 179};
+  PositionRects[3] = {ox + 38, oy + 120, ox + 287, oy + 163};
+  PositionRects[4] = {ox + 38, oy + 120, ox + 287, oy + 163};
+  PositionRects[5] = {ox + 83, oy + 65, ox + 263, oy + 108};
+  PositionRects[6] = {ox + 83, oy + 65, ox + 263, oy + 108};
+  PositionRects[7] = {ox + 178, oy + 87, ox + 228, oy + 120};
+  PositionRects[8] = {ox + 137, oy + 87, ox + 185, oy + 119};
+  PositionRects[9] = {ox + 48, oy + 20, ox + 351, oy + 335};
+  PositionRects[10] = {ox + 98, oy + 132, ox + 198, oy + 170};
+  PositionRects[11] = {ox + 9, oy + 69, ox + 188, oy + 104};
+  PositionRects[12] = {ox + 111, oy + 193, ox + 335, oy + 348};
+  PositionRects[13] = {ox - 24, oy - 21, ox + 96, oy + 24};
+  PositionRects[14] = {ox - 53, oy - 60, ox + 227, oy + 66};
+  PositionRects[16] = {ox + 52, oy + 331, ox + 338, oy + 387};
+  LaunchZone = PositionRects[16];
+}
+
+}  // namespace corvane

@@ -1,0 +1,131 @@
+#pragma once
+// GameScreen: where the game is and what it shows.
+//
+// LocateGame finds the game's picture in the target window by its anchor
+// pictures and sets the game origin, the layout kind and the 19 position
+// rectangles; ScanScreen condenses one look at the game into the 19-character
+// ScreenState, answers prompt windows as the settings say, reads the table
+// when it shows, and keeps the pictures for the board display.
+
+#include <array>
+#include <string>
+
+#include "engine/TableModel.h"
+#include "image/Bitmap.h"
+#include "platform/Platform.h"
+#include "recog/TextRecog.h"
+
+namespace corvane {
+
+// ---- Screen state ----------------------------------------------------------
+
+inline constexpr int kScreenStateLength = 19;
+// Nineteen '.': nothing found.
+inline const std::string kBlankScreenState(kScreenStateLength, '.');
+
+// Positions of ScreenState. 0 to 14 are clickable prompts (the lowest is
+// answered first); 16 is the ready puck; 15, 17 and 18 are never set.
+enum ScreenPosition : int {
+  kPosPlay = 0,
+  kPosLobbyButton = 1,
+  kPosResume = 2,
+  kPosUseComputer = 3,
+  kPosWaitFor = 4,
+  kPosDontExtend = 5,
+  kPosExtend = 6,
+  kPosNo = 7,
+  kPosYes = 8,
+  kPosGreenMarker = 9,
+  kPosStartGame = 10,
+  kPosPlayAgain = 11,
+  kPosGreenMarker2 = 12,
+  kPosYellowButton = 13,
+  kPosGameOver = 14,
+  kPosReadyPuck = 16,
+};
+
+// ---- Process-wide state of the game area location -------------------------
+
+// The last LocateGame succeeded.
+extern bool GameLocated;
+// Which part of the window the next anchor search covers, 1 to 7.
+extern int SearchPhase;
+// Centre of the last anchor match, window coordinates.
+extern Point LastAnchor;
+// A new target window was taken; the browser zoom reset is due.
+extern bool ZoomResetPending;
+// Layout kind 4 was found with its anchor in the left third of the window.
+extern bool AnchorInLeftThird;
+
+// ---- Process-wide state of the scan ----------------------------------------
+
+// The result of the last scan.
+extern std::string ScreenState;
+// A prompt window was handled in this scan (at most one per scan).
+extern bool PopupHandled;
+// The score and tokens-won regions of the second game-over form.
+struct StatRegionPair {
+  Rect score{0, 0, 0, 0};
+  Rect tokensWon{0, 0, 0, 0};
+};
+extern StatRegionPair StatRegions;
+// One picture per position, taken the first time the position shows 'X'.
+extern std::array<Bitmap, kScreenStateLength> PromptPictures;
+// The table as last seen, and the rectangle it was copied from.
+extern Bitmap BoardPicture;
+extern Rect BoardPictureRect;
+
+// Put the state above back to its start values (tests).
+void ResetGameLocation();
+void ResetScreenReading();  // also calls ResetGameLocation
+
+class GameScreen {
+ public:
+  GameScreen();
+  virtual ~GameScreen();
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
+  // Finds the game area in the target window; true when found in this call.
+  bool LocateGame();
+  // Rebuilds PositionRects and LaunchZone from GameOrigin.
+  void ResetPositionRects();
+  // One scan; returns a copy of ScreenState.
+  std::string ScanScreen();
+
+  // The numbers on the second game-over form (StatRegions).
+  int ReadScore();
+  int ReadTokensWon();
+
+  bool HasTargetWindow() const { return target_ != kNoWindow; }
+  bool IsAreaLocated() const;
+  bool IsGameForeground() const;
+  void BringGameToFront();
+  WindowId TargetWindow() const { return target_; }
+
+  // The anchor point of the game area, window coordinates; (0, 0) = not located.
+  Point GameOrigin{0, 0};
+  // One rectangle per ScreenState position: where its detector searches, and
+  // after a find the click area.
+  std::array<Rect, kScreenStateLength> PositionRects{};
+
+ private:
+  struct FoundRect {  // the rectangle after a find, as offsets from the centre
+    int dx1, dy1, dx2, dy2;
+  };
+  char Detect(int position, int templateId, int secondTemplateId, FoundRect found);
+  char DetectGameOver();
+  char DetectReadyPuck();
+  bool KindFourColorTests(Point anchor);
+  void HandlePromptWindows();
+  void UsePromptWindow(WindowId prompt);
+  void ReadLayout();
+  void CapturePromptPictures();
+  void CaptureBoardPicture(int x1, int y1, int x2, int y2);
+  int ReadNumber(const Rect& region);
+
+  WindowId target_ = kNoWindow;
+  TextRecog recog_;  // the statistic readers' recogniser
+};
+
+}  // namespace corvane

@@ -1,0 +1,228 @@
+// One scan of the game: prompt windows, the in-game prompts and markers of
+// the layout that shows, the table, and the pictures for the board display.
+#include "engine/TableReader.h"
+#include "screen/Capture.h"
+#include "screen/GameScreen.h"
+#include "screen/WindowFinder.h"
+#include "settings/Settings.h"
+
+namespace corvane {
+
+std::string ScreenState = kBlankScreenState;
+bool PopupHandled = false;
+StatRegionPair StatRegions;
+std::array<Bitmap, kScreenStateLength> PromptPictures;
+Bitmap BoardPicture;
+Rect BoardPictureRect{0, 0, 0, 0};
+
+namespace {
+constexpr int kDetectorTolerance = 25;
+constexpr int kGameOverTolerance = 35;
+constexpr int kNoTemplate = 0;
+}  // namespace
+
+void ResetScreenReading() {
+  ResetGameLocation();
+  ScreenState = kBlankScreenState;
+  PopupHandled = false;
+  StatRegions = StatRegionPair{};
+  for (Bitmap& picture : PromptPictures)
+    picture = Bitmap();
+  BoardPicture = Bitmap();
+  BoardPictureRect = {0, 0, 0, 0};
+}
+
+// Searches the position's rectangle for its template (or the second one) and,
+// on a find, narrows the rectangle to the found item: its click area.
+char GameScreen::Detect(int position, int templateId, int secondTemplateId, FoundRect found) {
+  ToleranceScope tolerance(kDetectorTolerance);
+  const Rect area = PositionRects[position];
+  Point f;
+  const bool hit =
+      FindResourceTemplate(target_, templateId, f, area.left, area.top, area.right, area.bottom) ||
+      (secondTemplateId != kNoTemplate &&
+       FindResourceTemplate(target_, secondTemplateId, f, area.left, area.top, area.right,
+                            area.bottom));
+  if (!hit) return '.';
+  PositionRects[position] = {f.x + found.dx1, f.y + found.dy1, f.x + found.dx2, f.y + found.dy2};
+  return 'X';
+}
+
+// The play-again button of the game-over screen, in one of two forms: the
+// orange anchor bar beside a dark button, or the 211 marker with the score and
+// tokens-won fields below it.
+char GameScreen::DetectGameOver() {
+  const int ox = GameOrigin.x;
+  const int oy = GameOrigin.y;
+  {
+    ToleranceScope tolerance(kGameOverTolerance);
+    Rect& area = PositionRects[kPosGameOver];
+    area = {ox - 82, oy - 66, ox + 216, oy + 86};
+    Point f;
+    auto find = [&](int id) {
+      return FindResourceTemplate(target_, id, f, area.left, area.top, area.right, area.bottom);
+    };
+    if ((find(998) || find(997) || find(996)) && KindFourColorTests(f)) {
+      area = {f.x + 30, f.y - 12, f.x + 152, f.y + 15};
+      return 'X';
+    }
+  }
+  ToleranceScope tolerance(kDetectorTolerance);
+  Rect& area = PositionRects[kPosGameOver];
+  area = {ox + 43, oy - 5, ox + 300, oy + 151};
+  Point f;
+  if (!FindResourceTemplate(target_, 211, f, area.left, area.top, area.right, area.bottom)) {
+    return '.';
+  }
+  StatRegions.score = {f.x + 134, f.y + 91, f.x + 190, f.y + 110};
+  StatRegions.tokensWon = {f.x + 145, f.y + 176, f.x + 200, f.y + 193};
+  area = {f.x + 74, f.y + 219, f.x + 171, f.y + 251};
+  return 'X';
+}
+
+char GameScreen::DetectReadyPuck() {
+  ToleranceScope tolerance(kDetectorTolerance);
+  const Rect area = PositionRects[kPosReadyPuck];
+  Point f;
+  if (FindResourceTemplate(target_, 178, f, area.left, area.top, area.right, area.bottom) ||
+      FindResourceTemplate(target_, 214, f, area.left, area.top, area.right, area.bottom)) {
+    ReadyPuckPos = f;
+    return 'X';
+  }
+  ReadyPuckPos = kAbsentPoint;
+  return '.';
+}
+
+void GameScreen::UsePromptWindow(WindowId prompt) {
+  PopupHandled = true;
+  target_ = prompt;
+  GameOrigin = {1, 1};
+  ResetPositionRects();
+  SnapshotWindow(target_, WindowSnapshot);
+}
+
+// At most one prompt window per scan, in a fixed order; for each, only the
+// button the settings ask for is looked for.
+void GameScreen::HandlePromptWindows() {
+  std::string& s = ScreenState;
+  auto prompt = [&](const char* title) -> WindowId {
+    if (PopupHandled) return kNoWindow;
+    return FindWindowByTitle(title, false, true, false);
+  };
+
+  if (WindowId w = prompt("Play Again?")) {
+    UsePromptWindow(w);
+    s[kPosPlayAgain] = Detect(kPosPlayAgain, 209, kNoTemplate, {-35, -15, 35, 12});
+  }
+  if (WindowId w = prompt("Joining Player")) {
+    UsePromptWindow(w);
+    if (JoiningPlayer) {
+      s[kPosYes] = Detect(kPosYes, 215, kNoTemplate, {-15, -12, 15, 12});
+    } else {
+      s[kPosNo] = Detect(kPosNo, 216, kNoTemplate, {-15, -12, 15, 12});
+    }
+  }
+  if (MissingPlayer) {
+    if (WindowId w = prompt("Waiting for Player")) {
+      UsePromptWindow(w);
+      s[kPosStartGame] = Detect(kPosStartGame, 210, kNoTemplate, {-35, -12, 35, 12});
+      s[kPosResume] = Detect(kPosResume, 222, kNoTemplate, {-19, -12, 38, 13});
+    }
+  }
+  if (WindowId w = prompt("Extend Turn Time")) {
+    UsePromptWindow(w);
+    if (outoftime) {
+      s[kPosExtend] = Detect(kPosExtend, 217, kNoTemplate, {-23, -14, 22, 12});
+    } else {
+      s[kPosDontExtend] = Detect(kPosDontExtend, 218, kNoTemplate, {-18, -9, 56, 13});
+    }
+  }
+  if (WindowId w = prompt("Missing Player")) {
+    UsePromptWindow(w);
+    if (MissingPlayer) {
+      s[kPosUseComputer] = Detect(kPosUseComputer, 221, kNoTemplate, {-21, -10, 62, 12});
+    } else {
+      s[kPosWaitFor] = Detect(kPosWaitFor, 220, kNoTemplate, {-20, -12, 69, 15});
+    }
+  }
+}
+
+// The in-game items of the screen that shows. After a handled prompt window
+// they search that window's snapshot relative to (1, 1).
+void GameScreen::ReadLayout() {
+  std::string& s = ScreenState;
+  const int ox = GameOrigin.x;
+  const int oy = GameOrigin.y;
+  auto greenMarkers = [&] {
+    s[kPosGreenMarker2] = Detect(kPosGreenMarker2, 176, kNoTemplate, {-15, -26, 85, 7});
+    s[kPosGreenMarker] = Detect(kPosGreenMarker, 212, kNoTemplate, {-15, -26, 47, 6});
+  };
+
+  if (LayoutKind == 3) {
+    s[kPosReadyPuck] = DetectReadyPuck();
+    s[kPosGameOver] = DetectGameOver();
+    if (s[kPosGameOver] == '.') greenMarkers();
+    BlockerPass(target_, GameOrigin);
+    CellPass(target_, GameOrigin);
+    PuckPass(target_, GameOrigin);
+    CaptureBoardPicture(ox + 53, oy - 56, ox + 340, oy + 331);
+    return;
+  }
+
+  ReadyPuckPos = kAbsentPoint;
+  TableSpots.clear();
+  switch (LayoutKind) {
+    case 1:
+      s[kPosLobbyButton] = Detect(kPosLobbyButton, 995, kNoTemplate, {-20, -13, 101, 12});
+      break;
+    case 2:
+      s[kPosReadyPuck] = DetectReadyPuck();
+      greenMarkers();
+      CellPass(target_, GameOrigin);
+      CaptureBoardPicture(ox + 53, oy - 56, ox + 340, oy + 331);
+      break;
+    case 4:
+      s[kPosGameOver] = DetectGameOver();
+      break;
+    case 6:
+      s[kPosYellowButton] = Detect(kPosYellowButton, 173, 174, {-5, -9, 78, 11});
+      break;
+    case 5: {
+      // The PLAY button's rectangle stays as it is after a find.
+      const Rect keep = PositionRects[kPosPlay];
+      s[kPosPlay] = Detect(kPosPlay, 172, kNoTemplate, {0, 0, 0, 0});
+      PositionRects[kPosPlay] = keep;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void GameScreen::CapturePromptPictures() {
+  for (int i = 0; i < kScreenStateLength; ++i) {
+    if (ScreenState[i] != 'X' || !PromptPictures[i].IsNull()) continue;
+    const Rect& r = PositionRects[i];
+    GrabRect(target_, r.left, r.top, r.right, r.bottom, PromptPictures[i]);
+  }
+}
+
+void GameScreen::CaptureBoardPicture(int x1, int y1, int x2, int y2) {
+  BoardPictureRect = {x1, y1, x2, y2};
+  GrabRect(target_, x1, y1, x2, y2, BoardPicture);
+}
+
+std::string GameScreen::ScanScreen() {
+  if (!LocateGame()) return kBlankScreenState;
+  // While a button is held (a drag in progress) the last result stands.
+  if (MouseButtonHeld(false)) return ScreenState;
+
+  ScreenState = kBlankScreenState;
+  PopupHandled = false;
+  HandlePromptWindows();
+  ReadLayout();
+  CapturePromptPictures();
+  return ScreenState;
+}
+
+}  // namespace corvane
