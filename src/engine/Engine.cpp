@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "engine/ShotGeometry.h"
@@ -37,6 +38,45 @@ bool PathBlockedOnLine(const ShotLine& line, Point g, Point s, const Rect& r, in
   }
   return false;
 }
+
+// The squared distances from G (integers) that pass the length test for one
+// pull form one interval [lo, hi]: the test is monotone in the squared
+// distance. hi < lo when none does.
+struct LengthBand {
+  int lo;
+  int hi;
+};
+
+// LengthBand per pull length, made on first use.
+class LengthBands {
+ public:
+  LengthBand For(int pull) {
+    const std::size_t i = static_cast<std::size_t>(pull);
+    if (i >= bands_.size()) bands_.resize(i + 1);
+    if (!bands_[i]) bands_[i] = Make(pull);
+    return *bands_[i];
+  }
+
+ private:
+  static LengthBand Make(int pull) {
+    // Start at (pull - 1)^2 and (pull + 1)^2 and move to the exact ends.
+    int lo = pull > 1 ? (pull - 1) * (pull - 1) : 0;
+    while (lo > 0 && LengthFits(lo - 1, pull))
+      --lo;
+    const int limit = (pull + 2) * (pull + 2);
+    while (lo <= limit && !LengthFits(lo, pull))
+      ++lo;
+    if (lo > limit) return LengthBand{1, 0};
+    int hi = (pull + 1) * (pull + 1);
+    while (LengthFits(hi + 1, pull))
+      ++hi;
+    while (hi >= lo && !LengthFits(hi, pull))
+      --hi;
+    return LengthBand{lo, hi};
+  }
+
+  std::vector<std::optional<LengthBand>> bands_;
+};
 
 // A rectangle that may block shots at one spot, with its clearance.
 struct Obstacle {
@@ -97,6 +137,63 @@ class SpotObstacles {
   std::vector<Obstacle> right_;
 };
 
+// Coordinates for which the float error of the line's height stays far below
+// a pixel (the release ranges below rely on that).
+bool Small(int v) {
+  return v > -4096 && v < 4096;
+}
+
+// Where the release points of one grab point G can lie: up to two ranges
+// [from, to) of rx, in increasing order; returns their count.
+//
+// A release point R passes the line test only within 1.01 of the line
+// through S and G, and the length test only when |G - R| is within 1.0 of
+// the pull. Along the line R is therefore between sqrt((pull - 1)^2 - 1.01^2)
+// and pull + 1 from G, and across it at most 1.01, so |rx - gx| lies between
+// lo and hi below (computed with a margin of two pixels for the float
+// rounding). R must also lie below the launch line, where the line lies only
+// on the side of G away from S: for a slope of at least 0.01 (and small
+// coordinates) that side alone is searched, from gx - 1 on.
+int ReleaseRanges(Point s, Point g, int pull, bool safe, int* from, int* to) {
+  if (!safe || pull >= 4000) {
+    from[0] = std::numeric_limits<int>::min();
+    to[0] = std::numeric_limits<int>::max();
+    return 1;
+  }
+  const double m = static_cast<double>(g.y - s.y) / static_cast<double>(g.x - s.x);
+  const double norm = std::sqrt(1.0 + m * m);
+  const double across = 1.02;
+  const double alongMax = pull + 1.01;
+  const double inner = pull - 1.01;
+  const double alongMinSq = inner > across ? inner * inner - across * across : 0.0;
+  const double alongMin = std::sqrt(alongMinSq);
+  int lo = static_cast<int>(std::floor(alongMin / norm - across)) - 2;
+  if (lo < 0) lo = 0;
+  const int hi = static_cast<int>(std::ceil(alongMax / norm + across)) + 2;
+
+  if (std::fabs(m) >= 0.01) {
+    const int near = lo <= 1 ? -1 : lo;
+    if (m > 0) {
+      from[0] = g.x + near;
+      to[0] = g.x + hi + 1;
+    } else {
+      from[0] = g.x - hi;
+      to[0] = g.x - near + 1;
+    }
+    return 1;
+  }
+  if (lo == 0) {
+    from[0] = g.x - hi;
+    to[0] = g.x + hi + 1;
+    return 1;
+  }
+  from[0] = g.x - hi;
+  to[0] = g.x - lo + 1;
+  from[1] = g.x + lo;
+  to[1] = g.x + hi + 1;
+  return 2;
+}
+
 }  // namespace
 
 ShotSearchResult SearchShots(const ShotTable& table, ShotRandom& random, const ShotPickFn& onPick) {
@@ -114,6 +211,7 @@ ShotSearchResult SearchShots(const ShotTable& table, ShotRandom& random, const S
 
   int best = 0;
   std::vector<Shot>& shots = result.shots;
+  LengthBands bands;
 
   for (std::size_t i = 0; i < n; ++i) {
     const mainType& spot = table.spots[i];
@@ -123,42 +221,57 @@ ShotSearchResult SearchShots(const ShotTable& table, ShotRandom& random, const S
     // list is not empty then, so the pick below still happens.
     if (spot.value >= best) {
       const Point s = RectCenter(spot.rect);
+      const bool safe = Small(s.x) && Small(s.y) && Small(ly) && Small(rxBegin) && Small(rxEnd);
       std::optional<SpotObstacles> obstacles;
 
       for (int gx = zone.left + 15; gx < zone.right - 15; ++gx) {
-        // A vertical line gives no release point.
-        if (gx == s.x) continue;
+        // A vertical line gives no release point, nor does a level one (its
+        // height is the launch line everywhere).
+        if (gx == s.x || s.y == ly) continue;
         const Point g{gx, ly};
         const int pull = PullLength(s, g, spot.value, table.layoutKind);
         const ShotLine line = LineThrough(s, g);
 
-        // A release point lies one pull length (within 1.0) from G, so
-        // |rx - gx| <= pull + 1; outside that the length test always fails.
-        int from = rxBegin;
-        int to = rxEnd;
-        if (pull < 4000) {
-          from = std::max(from, gx - pull - 1);
-          to = std::min(to, gx + pull + 2);
-        }
-
+        LengthBand band{1, 0};
+        if (safe) band = bands.For(pull);
+        int from[2];
+        int to[2];
+        const int ranges = ReleaseRanges(s, g, pull, safe, from, to);
         int blocked = -1;  // unknown; the line does not depend on rx
-        for (int rx = from; rx < to; ++rx) {
-          int ry = 0;
-          if (!ReleasePointFits(line, g, ly, pull, rx, &ry)) continue;
-          if (spot.value < best) continue;
-          const std::size_t k = shots.size();
-          if (k > 0) {
-            if (blocked < 0) {
-              if (!obstacles) obstacles.emplace(table, s);
-              blocked = obstacles->Blocked(g, line) ? 1 : 0;
+        for (int part = 0; part < ranges; ++part) {
+          const int first = std::max(from[part], rxBegin);
+          const int last = std::min(to[part], rxEnd);
+          for (int rx = first; rx < last; ++rx) {
+            int ry = 0;
+            if (!safe) {
+              if (!ReleasePointFits(line, g, ly, pull, rx, &ry)) continue;
+            } else {
+              // The tests of ReleasePointFits, the length test as an
+              // integer interval and before the line test.
+              ry = static_cast<int>(LineHeight(line, rx));
+              if (ry > ly + pull) ry = ly + pull;
+              if (ry <= ly) continue;
+              const int dx = rx - gx;
+              const int dy = ry - ly;
+              const int d2 = dx * dx + dy * dy;
+              if (d2 < band.lo || d2 > band.hi) continue;
+              if (!AtMost(DistanceFromLine(line, Point{rx, ry}), 1.0f)) continue;
             }
-            if (blocked) continue;
+            if (spot.value < best) continue;
+            const std::size_t k = shots.size();
+            if (k > 0) {
+              if (blocked < 0) {
+                if (!obstacles) obstacles.emplace(table, s);
+                blocked = obstacles->Blocked(g, line) ? 1 : 0;
+              }
+              if (blocked) continue;
+            }
+            if (spot.value > best) {
+              if (k > 0) best = spot.value;
+              shots.clear();
+            }
+            shots.push_back(Shot{g, Point{rx, ry}, s});
           }
-          if (spot.value > best) {
-            if (k > 0) best = spot.value;
-            shots.clear();
-          }
-          shots.push_back(Shot{g, Point{rx, ry}, s});
         }
       }
     }

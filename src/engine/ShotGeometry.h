@@ -77,6 +77,14 @@ inline int PullLength(Point s, Point g, int value, int layoutKind) {
   return pull;
 }
 
+// The length test: a release point whose squared distance from G is d2 lies
+// one pull length from G, within 1.0.
+inline bool LengthFits(int d2, int pull) {
+  const float length = std::sqrt(static_cast<float>(d2));
+  const float off = length - static_cast<float>(pull);
+  return !(std::fabs(off) > 1.0f);
+}
+
 // Steps 2 to 5 of the release test for one release x: the release point
 // (rx, ry) on the line through S and G (ry truncated toward zero and capped at
 // ly + pull) must lie below the launch line, within 1 pixel of the line ("at
@@ -88,8 +96,9 @@ inline bool ReleasePointFits(const ShotLine& line, Point g, int ly, int pull, in
   if (y <= ly) return false;
   const Point release{rx, y};
   if (!AtMost(DistanceFromLine(line, release), 1.0f)) return false;
-  const float off = Distance(g, release) - static_cast<float>(pull);
-  if (std::fabs(off) > 1.0f) return false;
+  const int dx = release.x - g.x;
+  const int dy = release.y - g.y;
+  if (!LengthFits(dx * dx + dy * dy, pull)) return false;
   *ry = y;
   return true;
 }
