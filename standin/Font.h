@@ -1,0 +1,43 @@
+#pragma once
+// The stand-in's own bitmap glyphs: a small proportional font for labels and
+// texts, and the digit pictures of the game-over screen (three sizes, the
+// shapes the digit recogniser's sample table describes).
+
+#include <string_view>
+
+#include "image/Bitmap.h"
+
+namespace corvane::standin {
+
+// ---- Label font ------------------------------------------------------------
+// Cap height 7, descenders 2 more rows; one empty column between glyphs.
+constexpr int kFontRows = 9;
+
+int TextWidth(std::string_view text, int scale = 1);
+// Draws text with its top-left corner (the top of the capitals) at (x, y).
+// Returns the width drawn.
+int DrawText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, int scale = 1);
+// Text with a one-pixel outline around every inked pixel.
+int DrawOutlinedText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, Pixel outline,
+                     int scale = 1);
+
+// ---- Digits of the game-over screen ----------------------------------------
+enum class DigitSize { kLarge, kSmall, kMedium };  // 13, 9 and 10 rows
+
+int DigitRows(DigitSize size);
+// Width of the number's picture: the glyph pictures side by side (each has an
+// empty column on both sides).
+int NumberWidth(int number, DigitSize size);
+// Draws the number's glyph pictures with their top-left corner at (x, y); ink
+// pixels in `ink`, the glyphs' empty pixels are left alone. Returns the width.
+int DrawNumber(Bitmap& bmp, int x, int y, int number, DigitSize size, Pixel ink);
+
+// The digit sample table as pictures: index 0..46, character, rows of '#'/'.'.
+struct DigitSample {
+  int index;
+  char ch;
+  const char* rows[13];
+};
+extern const DigitSample kDigitSamples[47];
+
+}  // namespace corvane::standin

@@ -1,0 +1,780 @@
+#include "standin/Game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "standin/Paint.h"
+#include "standin/Screens.h"
+
+namespace corvane::standin {
+
+namespace {
+
+constexpr double kFriction = 0.15;  // speed lost per frame, pixels per frame
+constexpr double kPuckRadius = 9.5;
+constexpr double kBumperRadius = 5.5;
+constexpr int kFoulLine = 305;  // pucks resting below origin.y + this leave the table
+constexpr int kMaxMovingFrames = 30 * kFramesPerSecond;
+
+// Distance a puck starting at speed s travels before it stops.
+double FreeTravel(double s) {
+  double total = 0;
+  for (double v = s; v > 0; v -= kFriction)
+    total += v;
+  return total;
+}
+
+// The starting speed that makes a puck travel `distance` pixels.
+double SpeedFor(double distance) {
+  if (distance <= 0) return 0;
+  double lo = 0, hi = 1;
+  while (FreeTravel(hi) < distance)
+    hi *= 2;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (FreeTravel(mid) < distance ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// Pushes a puck out of the rectangle's pixels and reflects its velocity.
+bool CollideRect(Puck& p, const Rect& r, double restitution) {
+  const double left = r.x1 - 0.5, right = r.x2 + 0.5, top = r.y1 - 0.5, bottom = r.y2 + 0.5;
+  const double qx = std::clamp(p.x, left, right);
+  const double qy = std::clamp(p.y, top, bottom);
+  double nx = p.x - qx, ny = p.y - qy;
+  double d = std::hypot(nx, ny);
+  if (d >= kPuckRadius) return false;
+  if (d < 1e-9) {
+    // Centre inside: leave along the shortest way out.
+    const double pen[4] = {p.x - left, right - p.x, p.y - top, bottom - p.y};
+    const int side = static_cast<int>(std::min_element(pen, pen + 4) - pen);
+    nx = side == 0 ? -1 : side == 1 ? 1 : 0;
+    ny = side == 2 ? -1 : side == 3 ? 1 : 0;
+    const double qx2 = side == 0 ? left : side == 1 ? right : p.x;
+    const double qy2 = side == 2 ? top : side == 3 ? bottom : p.y;
+    p.x = qx2 + nx * kPuckRadius;
+    p.y = qy2 + ny * kPuckRadius;
+  } else {
+    nx /= d;
+    ny /= d;
+    p.x = qx + nx * kPuckRadius;
+    p.y = qy + ny * kPuckRadius;
+  }
+  const double vn = p.vx * nx + p.vy * ny;
+  if (vn < 0) {
+    p.vx -= (1 + restitution) * vn * nx;
+    p.vy -= (1 + restitution) * vn * ny;
+  }
+  return true;
+}
+
+bool CollideCircle(Puck& p, double cx, double cy, double radius, double restitution) {
+  double nx = p.x - cx, ny = p.y - cy;
+  const double d = std::hypot(nx, ny);
+  const double reach = kPuckRadius + radius;
+  if (d >= reach || d < 1e-9) return false;
+  nx /= d;
+  ny /= d;
+  p.x = cx + nx * reach;
+  p.y = cy + ny * reach;
+  const double vn = p.vx * nx + p.vy * ny;
+  if (vn < 0) {
+    p.vx -= (1 + restitution) * vn * nx;
+    p.vy -= (1 + restitution) * vn * ny;
+  }
+  return true;
+}
+
+}  // namespace
+
+int LayoutKindOf(ScreenKind s) {
+  switch (s) {
+    case ScreenKind::kTitle:
+      return 5;
+    case ScreenKind::kLobby:
+      return 1;
+    case ScreenKind::kReady:
+      return 6;
+    case ScreenKind::kTable:
+      return 3;
+    case ScreenKind::kPractice:
+      return 2;
+    case ScreenKind::kGameOver:
+      return 4;
+  }
+  return 0;
+}
+
+Point OriginOf(ScreenKind s) {
+  switch (s) {
+    case ScreenKind::kTitle:
+      return {200, 320};
+    case ScreenKind::kLobby:
+      return {40, 40};
+    case ScreenKind::kReady:
+      return {150, 250};
+    case ScreenKind::kTable:
+      return {100, 80};
+    case ScreenKind::kPractice:
+      return {100, 80};
+    case ScreenKind::kGameOver:
+      return {100, 300};
+  }
+  return {};
+}
+
+Point Puck::Center() const {
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+GroundTruth GroundTruth::Shifted(int dx, int dy) const {
+  GroundTruth t = *this;
+  t.origin = {origin.x + dx, origin.y + dy};
+  for (int i = 0; i < 19; ++i)
+    if (state[i] == 'X') t.clickRects[i] = clickRects[i].Shifted(dx, dy);
+  for (BlockerTruth& b : t.blockers) {
+    b.drawn = b.drawn.Shifted(dx, dy);
+    b.reader = b.reader.Shifted(dx, dy);
+  }
+  for (Point& p : t.pucks)
+    p = {p.x + dx, p.y + dy};
+  if (t.readyPuck) t.readyPuck = Point{t.readyPuck->x + dx, t.readyPuck->y + dy};
+  if (t.overlay) t.overlay = t.overlay->Shifted(dx, dy);
+  for (TemplatePlacement& pl : t.placements)
+    pl.rect = pl.rect.Shifted(dx, dy);
+  return t;
+}
+
+// ---- Construction and scripting ---------------------------------------------------------
+
+Game::Game(const Options& options) : options_(options), rng_(options.seed) {
+  level_ = MakeLevel(0, OriginOf(ScreenKind::kTable));
+  GoTo(options.start);
+}
+
+int Game::Random(int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(rng_);
+}
+
+bool Game::Chance(double p) {
+  return std::uniform_real_distribution<double>(0, 1)(rng_) < p;
+}
+
+Rect Game::LaunchZone() {
+  return LaunchZoneAt(OriginOf(ScreenKind::kTable));
+}
+
+int Game::LaunchLineY() {
+  const Rect z = LaunchZone();
+  return z.y1 + (z.y2 - z.y1) / 2;
+}
+
+double Game::ShotDistance(double pull, bool practice) {
+  const double p = practice ? pull / 2 : pull;
+  return std::max(0.0, (p - 0.5) / 0.255);
+}
+
+void Game::GoTo(ScreenKind screen) {
+  switch (screen) {
+    case ScreenKind::kTable:
+      NewGame();
+      return;
+    case ScreenKind::kPractice:
+      screen_ = screen;
+      practice_ = true;
+      level_ = PracticeLevel(OriginOf(screen));
+      pucks_.clear();
+      shotPuck_ = -1;
+      shotsTaken_ = 0;
+      score_ = 0;
+      phase_ = TablePhase::kWaitGo;
+      return;
+    case ScreenKind::kGameOver:
+      screen_ = screen;
+      phase_ = TablePhase::kOver;
+      return;
+    default:
+      screen_ = screen;
+      return;
+  }
+}
+
+void Game::NewGame() {
+  screen_ = ScreenKind::kTable;
+  practice_ = false;
+  const int levelIndex = options_.level >= 0 ? options_.level : Random(0, LevelCount() - 1);
+  level_ = MakeLevel(levelIndex, OriginOf(ScreenKind::kTable));
+  pucks_.clear();
+  shotPuck_ = -1;
+  score_ = 0;
+  tokensWon_ = 0;
+  shotsLeft_ = options_.shotsPerGame;
+  shotsTaken_ = 0;
+  playerRed_ = Chance(0.5);
+  overForm_ =
+      static_cast<GameOverForm>(options_.gameOverForm >= 0 ? options_.gameOverForm : Random(0, 2));
+  overBar_ = options_.gameOverBar >= 0 ? options_.gameOverBar : Random(0, 2);
+  phase_ = TablePhase::kWaitGo;
+  lastRest_.reset();
+  lastPoints_ = 0;
+  ClosePrompt(PromptKind::kPlayAgain);
+  ClosePrompt(PromptKind::kExtendTurnTime);
+  if (options_.randomPrompts && Chance(0.3)) OpenPrompt(PromptKind::kWaitingForPlayer);
+}
+
+void Game::SetLevel(int level) {
+  level_ = MakeLevel(level, OriginOf(ScreenKind::kTable));
+}
+
+void Game::OpenPrompt(PromptKind kind) {
+  if (!PromptOpen(kind)) prompts_.push_back(kind);
+  if (kind == PromptKind::kExtendTurnTime) extendFrames_ = 0;
+}
+
+void Game::ClosePrompt(PromptKind kind) {
+  prompts_.erase(std::remove(prompts_.begin(), prompts_.end(), kind), prompts_.end());
+  if (pressedPrompt_ == kind) pressedPrompt_.reset();
+}
+
+bool Game::PromptOpen(PromptKind kind) const {
+  return std::find(prompts_.begin(), prompts_.end(), kind) != prompts_.end();
+}
+
+void Game::MakeReady(int x, bool red) {
+  if (screen_ != ScreenKind::kTable && screen_ != ScreenKind::kPractice) NewGame();
+  playerRed_ = red;
+  readyX_ = x >= 0 ? x : OriginOf(screen_).x + 195;
+  phase_ = TablePhase::kReady;
+  turnFrames_ = 0;
+}
+
+void Game::AddPuck(Point c, bool red) {
+  Puck p;
+  p.x = c.x;
+  p.y = c.y;
+  p.red = red;
+  pucks_.push_back(p);
+}
+
+void Game::ClearPucks() {
+  pucks_.clear();
+  shotPuck_ = -1;
+}
+
+void Game::EndGame(GameOverForm form, int bar) {
+  options_.gameOverForm = static_cast<int>(form);
+  options_.gameOverBar = bar;
+  overForm_ = form;
+  overBar_ = bar;
+  FinishGame();
+}
+
+void Game::ShowOkButton() {
+  phase_ = TablePhase::kWaitOk;
+}
+
+// ---- Time ------------------------------------------------------------------------------------
+
+void Game::Step(int frames) {
+  for (int f = 0; f < frames; ++f) {
+    ++frame_;
+    const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
+    if (!table) continue;
+    if (phase_ == TablePhase::kMoving || phase_ == TablePhase::kOpponent) {
+      PhysicsFrame();
+      ++turnFrames_;
+      const bool moving =
+          std::any_of(pucks_.begin(), pucks_.end(), [](const Puck& p) { return p.Moving(); });
+      if (!moving || turnFrames_ > kMaxMovingFrames) Settle();
+    } else if (phase_ == TablePhase::kReady && !practice_) {
+      if (PromptOpen(PromptKind::kExtendTurnTime)) {
+        if (++extendFrames_ >= options_.promptFrames) AnswerPrompt(PromptKind::kExtendTurnTime, 5);
+      } else if (++turnFrames_ >= options_.turnFrames) {
+        OpenPrompt(PromptKind::kExtendTurnTime);
+      }
+    }
+  }
+}
+
+void Game::Launch(Puck& p, double dirX, double dirY, double distance) {
+  const double len = std::hypot(dirX, dirY);
+  if (len < 1e-9) return;
+  const double s = SpeedFor(distance);
+  p.vx = dirX / len * s;
+  p.vy = dirY / len * s;
+}
+
+void Game::PhysicsFrame() {
+  const Point o = OriginOf(screen_);
+  const Rect field{o.x + 53, o.y - 56, o.x + 340, o.y + 387};
+  double maxSpeed = 0;
+  for (const Puck& p : pucks_)
+    maxSpeed = std::max(maxSpeed, std::hypot(p.vx, p.vy));
+  const int n = std::max(1, static_cast<int>(std::ceil(maxSpeed / 0.5)));
+  for (int sub = 0; sub < n; ++sub) {
+    for (Puck& p : pucks_) {
+      if (!p.Moving()) continue;
+      p.x += p.vx / n;
+      p.y += p.vy / n;
+      // Cushions.
+      const double e = 0.4;
+      if (p.x - kPuckRadius < field.x1 - 0.5)
+        p.x = field.x1 - 0.5 + kPuckRadius, p.vx = std::abs(p.vx) * e;
+      if (p.x + kPuckRadius > field.x2 + 0.5)
+        p.x = field.x2 + 0.5 - kPuckRadius, p.vx = -std::abs(p.vx) * e;
+      if (p.y - kPuckRadius < field.y1 - 0.5)
+        p.y = field.y1 - 0.5 + kPuckRadius, p.vy = std::abs(p.vy) * e;
+      if (p.y + kPuckRadius > field.y2 + 0.5)
+        p.y = field.y2 + 0.5 - kPuckRadius, p.vy = -std::abs(p.vy) * e;
+      for (const Piece& piece : level_.pieces) {
+        const PieceSpec* spec = FindPiece(piece.id);
+        if (spec && spec->bumper) {
+          const Rect d = piece.Drawn();
+          CollideCircle(p, d.x1 + 5, d.y1 + 5, kBumperRadius, 1.0);
+        } else {
+          CollideRect(p, piece.Drawn(), 0.5);
+        }
+      }
+      for (int i = 0; i < 30; ++i)
+        if (level_.blocks[i] != Block::kNone)
+          CollideRect(p, BlockRect(level_.blocks[i], CellRect(o, i % kColumns, i / kColumns)), 0.3);
+    }
+    for (std::size_t i = 0; i < pucks_.size(); ++i)
+      for (std::size_t j = i + 1; j < pucks_.size(); ++j) {
+        Puck& a = pucks_[i];
+        Puck& b = pucks_[j];
+        double nx = b.x - a.x, ny = b.y - a.y;
+        const double d = std::hypot(nx, ny);
+        if (d >= 2 * kPuckRadius || d < 1e-9) continue;
+        nx /= d;
+        ny /= d;
+        const double rel = (a.vx - b.vx) * nx + (a.vy - b.vy) * ny;
+        if (rel > 0) {
+          const double impulse = (1 + 0.9) / 2 * rel;
+          a.vx -= impulse * nx;
+          a.vy -= impulse * ny;
+          b.vx += impulse * nx;
+          b.vy += impulse * ny;
+        }
+        const double push = (2 * kPuckRadius - d) / 2;
+        a.x -= nx * push;
+        a.y -= ny * push;
+        b.x += nx * push;
+        b.y += ny * push;
+      }
+  }
+  for (Puck& p : pucks_) {
+    const double s = std::hypot(p.vx, p.vy);
+    if (s <= kFriction) {
+      p.vx = p.vy = 0;
+    } else {
+      p.vx *= (s - kFriction) / s;
+      p.vy *= (s - kFriction) / s;
+    }
+  }
+}
+
+void Game::Settle() {
+  const Point o = OriginOf(screen_);
+  for (Puck& p : pucks_)
+    p.vx = p.vy = 0;
+  const bool opponentTurn = phase_ == TablePhase::kOpponent;
+  std::optional<Point> rest;
+  if (shotPuck_ >= 0 && shotPuck_ < static_cast<int>(pucks_.size()))
+    rest = pucks_[shotPuck_].Center();
+  // Pucks short of the foul line leave the table.
+  std::vector<Puck> kept;
+  for (const Puck& p : pucks_)
+    if (p.y <= o.y + kFoulLine) kept.push_back(p);
+  pucks_ = std::move(kept);
+  shotPuck_ = -1;
+  if (rest && rest->y > o.y + kFoulLine) rest.reset();
+  int points = 0;
+  if (rest) {
+    for (int i = 0; i < 30; ++i) {
+      if (!CellRect(o, i % kColumns, i / kColumns).Contains(*rest)) continue;
+      if (level_.blocks[i] == Block::kNone) points = level_.values[i];
+    }
+  }
+  if (opponentTurn) {
+    phase_ = TablePhase::kWaitOk;
+    if (options_.randomPrompts && Chance(0.15)) OpenPrompt(PromptKind::kMissingPlayer);
+    return;
+  }
+  lastRest_ = rest;
+  lastPoints_ = points;
+  if (practice_) {
+    ++shotsTaken_;
+    phase_ = shotsTaken_ % 5 == 0 ? TablePhase::kWaitOk : TablePhase::kReady;
+    readyX_ = o.x + Random(120, 270);
+    turnFrames_ = 0;
+    return;
+  }
+  score_ += points;
+  NextTurn();
+}
+
+void Game::NextTurn() {
+  if (shotsLeft_ <= 0) {
+    FinishGame();
+    return;
+  }
+  if (options_.opponent && shotsTaken_ > 0 && Chance(0.4)) {
+    OpponentShot();
+    return;
+  }
+  phase_ = TablePhase::kReady;
+  readyX_ = OriginOf(screen_).x + Random(120, 270);
+  turnFrames_ = 0;
+  if (options_.randomPrompts && Chance(0.08)) OpenPrompt(PromptKind::kJoiningPlayer);
+}
+
+void Game::OpponentShot() {
+  const Point o = OriginOf(screen_);
+  std::vector<Point> targets;
+  for (int i = 0; i < 30; ++i)
+    if (level_.values[i] > 0 && level_.blocks[i] == Block::kNone)
+      targets.push_back(CellRect(o, i % kColumns, i / kColumns).Center());
+  if (targets.empty()) targets.push_back(CellRect(o, 2, 2).Center());
+  const Point t = targets[Random(0, static_cast<int>(targets.size()) - 1)];
+  Puck p;
+  p.x = o.x + Random(80, 310);
+  p.y = LaunchLineY();
+  p.red = !playerRed_;
+  const double aimX = t.x + Random(-12, 12) - p.x;
+  const double aimY = t.y + Random(-12, 12) - p.y;
+  Launch(p, aimX, aimY, std::hypot(aimX, aimY));
+  pucks_.push_back(p);
+  shotPuck_ = -1;
+  phase_ = TablePhase::kOpponent;
+  turnFrames_ = 0;
+}
+
+void Game::FinishGame() {
+  phase_ = TablePhase::kOver;
+  tokensWon_ = score_ * 2;
+  ++gamesFinished_;
+  if (overForm_ == GameOverForm::kScreen) screen_ = ScreenKind::kGameOver;
+  if (options_.randomPrompts && Chance(0.5)) OpenPrompt(PromptKind::kPlayAgain);
+}
+
+void Game::Shoot(Point grab, Point release) {
+  const Point o = OriginOf(screen_);
+  const double pull = std::hypot(grab.x - release.x, grab.y - release.y);
+  Puck p;
+  p.x = std::clamp(grab.x, o.x + 63, o.x + 330);
+  p.y = LaunchLineY();
+  p.red = playerRed_;
+  Launch(p, grab.x - release.x, grab.y - release.y, ShotDistance(pull, practice_));
+  pucks_.push_back(p);
+  shotPuck_ = static_cast<int>(pucks_.size()) - 1;
+  ++shotsTaken_;
+  if (!practice_) --shotsLeft_;
+  phase_ = TablePhase::kMoving;
+  turnFrames_ = 0;
+  ClosePrompt(PromptKind::kExtendTurnTime);
+}
+
+// ---- Input ----------------------------------------------------------------------------------
+
+std::optional<Rect> Game::ButtonRect(int position) const {
+  const Point o = OriginOf(screen_);
+  const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
+  switch (position) {
+    case 0:
+      if (screen_ == ScreenKind::kTitle) return PlayButtonBody();
+      break;
+    case 1:
+      if (screen_ == ScreenKind::kLobby) return LobbyJoinFace();
+      break;
+    case 13:
+      if (screen_ == ScreenKind::kReady) return ReadyButtonFace();
+      break;
+    case 12:
+      if (table && phase_ == TablePhase::kWaitGo) return GoButtonFace(o);
+      break;
+    case 9:
+      if (table && phase_ == TablePhase::kWaitOk) return OkButtonFace(o);
+      break;
+    case 14:
+      if (screen_ == ScreenKind::kGameOver) return GameOverButtonFace(o);
+      if (screen_ == ScreenKind::kTable && phase_ == TablePhase::kOver) {
+        if (overForm_ == GameOverForm::kButton) return GameOverButtonFace(TableGameOverBar());
+        if (overForm_ == GameOverForm::kPanel) return ResultsButtonFace(TableResultsMarker());
+      }
+      break;
+    case 100:  // the lobby's practice button
+      if (screen_ == ScreenKind::kLobby) return LobbyPracticeFace();
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+void Game::MouseMove(Point p) {
+  cursor_ = p;
+  if (phase_ == TablePhase::kDragging) dragPos_ = p;
+}
+
+void Game::MouseDown(Point p) {
+  cursor_ = p;
+  pressedPosition_ = -1;
+  for (int pos : {0, 1, 9, 12, 13, 14, 100}) {
+    const std::optional<Rect> r = ButtonRect(pos);
+    if (r && r->Contains(p)) {
+      pressedPosition_ = pos;
+      return;
+    }
+  }
+  const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
+  if (table && phase_ == TablePhase::kReady && LaunchZoneAt(OriginOf(screen_)).Contains(p)) {
+    const Point o = OriginOf(screen_);
+    grab_ = {std::clamp(p.x, o.x + 63, o.x + 330), LaunchLineY()};
+    dragPos_ = p;
+    phase_ = TablePhase::kDragging;
+  }
+}
+
+void Game::MouseUp(Point p) {
+  cursor_ = p;
+  if (phase_ == TablePhase::kDragging) {
+    dragPos_ = p;
+    if (std::hypot(p.x - grab_.x, p.y - grab_.y) < 3) {
+      phase_ = TablePhase::kReady;
+      return;
+    }
+    Shoot(grab_, p);
+    return;
+  }
+  const int pos = pressedPosition_;
+  pressedPosition_ = -1;
+  if (pos < 0) return;
+  const std::optional<Rect> r = ButtonRect(pos);
+  if (r && r->Contains(p)) PressButtonAt(p), static_cast<void>(0);
+}
+
+void Game::PressButtonAt(Point p) {
+  for (int pos : {0, 1, 9, 12, 13, 14, 100}) {
+    const std::optional<Rect> r = ButtonRect(pos);
+    if (!r || !r->Contains(p)) continue;
+    switch (pos) {
+      case 0:
+        GoTo(ScreenKind::kLobby);
+        break;
+      case 1:
+        GoTo(ScreenKind::kReady);
+        break;
+      case 100:
+        GoTo(ScreenKind::kPractice);
+        break;
+      case 13:
+        NewGame();
+        break;
+      case 12:
+        ClosePrompt(PromptKind::kWaitingForPlayer);
+        phase_ = TablePhase::kReady;
+        readyX_ = OriginOf(screen_).x + Random(120, 270);
+        turnFrames_ = 0;
+        break;
+      case 9:
+        if (practice_) ClearPucks();
+        phase_ = TablePhase::kReady;
+        readyX_ = OriginOf(screen_).x + Random(120, 270);
+        turnFrames_ = 0;
+        break;
+      case 14:
+        NewGame();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+}
+
+void Game::PromptMouseDown(PromptKind kind, Point p) {
+  pressedPrompt_.reset();
+  if (!PromptOpen(kind)) return;
+  for (const PromptButton& b : LayoutOf(kind).buttons)
+    if (b.face.Contains(p)) {
+      pressedPrompt_ = kind;
+      pressedPromptPosition_ = b.position;
+    }
+}
+
+void Game::PromptMouseUp(PromptKind kind, Point p) {
+  if (!pressedPrompt_ || *pressedPrompt_ != kind) return;
+  pressedPrompt_.reset();
+  for (const PromptButton& b : LayoutOf(kind).buttons)
+    if (b.position == pressedPromptPosition_ && b.face.Contains(p)) AnswerPrompt(kind, b.position);
+}
+
+void Game::AnswerPrompt(PromptKind kind, int position) {
+  ClosePrompt(kind);
+  switch (position) {
+    case 11:  // Play Again
+      NewGame();
+      break;
+    case 10:  // Start Game
+      if ((screen_ == ScreenKind::kTable) && phase_ == TablePhase::kWaitGo) {
+        phase_ = TablePhase::kReady;
+        readyX_ = OriginOf(screen_).x + Random(120, 270);
+        turnFrames_ = 0;
+      }
+      break;
+    case 6:  // Extend
+      turnFrames_ = 0;
+      break;
+    case 5:  // Don't Extend: the turn is lost
+      if (screen_ == ScreenKind::kTable && phase_ == TablePhase::kReady) {
+        --shotsLeft_;
+        ++shotsTaken_;
+        NextTurn();
+      }
+      break;
+    default:  // Yes, No, Resume, Use Computer, Wait for Player
+      break;
+  }
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+Bitmap Game::Render() const {
+  Bitmap bmp(kGameWidth, kGameHeight, kGameBackground);
+  RenderInto(bmp, nullptr);
+  return bmp;
+}
+
+void Game::Render(Bitmap& out) const {
+  if (out.Width() != kGameWidth || out.Height() != kGameHeight)
+    out = Bitmap(kGameWidth, kGameHeight, kGameBackground);
+  RenderInto(out, nullptr);
+}
+
+Bitmap Game::RenderPrompt(PromptKind kind) const {
+  const int pressed = pressedPrompt_ && *pressedPrompt_ == kind ? pressedPromptPosition_ : -1;
+  return RenderPromptWindow(kind, pressed);
+}
+
+bool Game::HoverReadyButton() const {
+  return ReadyButtonFace().Contains(cursor_);
+}
+
+GroundTruth Game::Truth() const {
+  Bitmap scratch(kGameWidth, kGameHeight, kGameBackground);
+  GroundTruth t;
+  RenderInto(scratch, &t);
+  return t;
+}
+
+void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
+  Placements placements;
+  GroundTruth local;
+  GroundTruth& t = truth ? *truth : local;
+  t = GroundTruth{};
+  t.screen = screen_;
+  t.layoutKind = LayoutKindOf(screen_);
+  t.origin = OriginOf(screen_);
+  t.score = score_;
+  t.tokensWon = tokensWon_;
+  t.shotsLeft = shotsLeft_;
+  t.gamesFinished = gamesFinished_;
+  t.prompts = prompts_;
+  auto show = [&](int pos, const Rect& r) {
+    t.state[pos] = 'X';
+    t.clickRects[pos] = r;
+  };
+  switch (screen_) {
+    case ScreenKind::kTitle:
+      PaintTitle(bmp, placements);
+      show(0, PlayButtonFace());
+      break;
+    case ScreenKind::kLobby:
+      PaintLobby(bmp, placements);
+      show(1, LobbyJoinFace());
+      break;
+    case ScreenKind::kReady:
+      PaintReady(bmp, HoverReadyButton(), placements);
+      show(13, ReadyButtonFace());
+      break;
+    case ScreenKind::kGameOver:
+      PaintGameOverScreen(bmp, overBar_, score_, tokensWon_, placements);
+      show(14, GameOverButtonFace(t.origin));
+      break;
+    case ScreenKind::kTable:
+    case ScreenKind::kPractice:
+      RenderTable(bmp, &t);
+      placements.insert(placements.end(), t.placements.begin(), t.placements.end());
+      break;
+  }
+  t.placements = std::move(placements);
+}
+
+void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
+  const Point o = OriginOf(screen_);
+  Placements pl;
+  PaintTableFrame(bmp, practice_, level_, o, score_, shotsLeft_, pl);
+  PaintPieces(bmp, level_, pl);
+  for (int i = 0; i < 30; ++i) {
+    t->cellValues[i] = level_.blocks[i] == Block::kNone ? level_.values[i] : 0;
+    t->cellProbe[i] = static_cast<int>(level_.blocks[i]);
+    if (level_.blocks[i] != Block::kNone) {
+      const Rect r = BlockRect(level_.blocks[i], CellRect(o, i % kColumns, i / kColumns));
+      t->blockers.push_back({0, static_cast<int>(level_.blocks[i]), r, r});
+    }
+  }
+  for (const Piece& p : level_.pieces)
+    t->blockers.push_back({p.id, 0, p.Drawn(), p.Reader()});
+  for (const Puck& p : pucks_) {
+    DrawPuck(bmp, p.Center().x, p.Center().y, p.red);
+    t->pucks.push_back(p.Center());
+    t->puckRed.push_back(p.red);
+  }
+  const int ly = LaunchLineY();
+  auto show = [&](int pos, const Rect& r) {
+    t->state[pos] = 'X';
+    t->clickRects[pos] = r;
+  };
+  switch (phase_) {
+    case TablePhase::kWaitGo:
+      PaintGoButton(bmp, o, pl);
+      show(12, GoButtonFace(o));
+      break;
+    case TablePhase::kWaitOk:
+      PaintOkButton(bmp, o, pl);
+      show(9, OkButtonFace(o));
+      break;
+    case TablePhase::kReady: {
+      DrawPuck(bmp, readyX_, ly, playerRed_);
+      const Rect top = RectAt(readyX_ - 5, ly - 9, 10, 6);
+      pl.push_back({playerRed_ ? 214 : 178, top});
+      t->readyPuck = Point{readyX_, ly};
+      t->readyPuckRed = playerRed_;
+      show(16, LaunchZoneAt(o));
+      break;
+    }
+    case TablePhase::kDragging:
+      Line(bmp, grab_.x, grab_.y, dragPos_.x, dragPos_.y, MakePixel(230, 230, 230));
+      DrawPuck(bmp, dragPos_.x, dragPos_.y, playerRed_);
+      break;
+    case TablePhase::kOver:
+      if (overForm_ == GameOverForm::kButton) {
+        PaintGameOverWidget(bmp, TableGameOverBar(), 0, pl);
+        show(14, GameOverButtonFace(TableGameOverBar()));
+        t->overlay = Rect{TableGameOverBar().x - 12, TableGameOverBar().y - 22,
+                          TableGameOverBar().x + 162, TableGameOverBar().y + 25};
+      } else if (overForm_ == GameOverForm::kPanel) {
+        PaintResultsPanel(bmp, TableResultsMarker(), score_, tokensWon_, pl);
+        show(14, ResultsButtonFace(TableResultsMarker()));
+        t->overlay = ResultsPanel(TableResultsMarker());
+      }
+      break;
+    default:
+      break;
+  }
+  t->placements = std::move(pl);
+}
+
+}  // namespace corvane::standin

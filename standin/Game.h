@@ -1,0 +1,234 @@
+#pragma once
+// The stand-in for Shuffle Bump: a small puck-shooting game that shows its
+// screens at fixed offsets from their anchors, reads mouse input as the real
+// game does, and reports the truth about every frame for tests.
+//
+// Coordinates are pixels of the game picture (kGameWidth × kGameHeight); the
+// front end places that picture inside a browser-like window. Time advances
+// only through Step (one call = one animation frame at 60 frames a second),
+// and every random choice comes from the seed, so a game is reproducible.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/Bitmap.h"
+#include "standin/Geometry.h"
+#include "standin/Prompts.h"
+#include "standin/Table.h"
+
+namespace corvane::standin {
+
+constexpr int kGameWidth = 480;
+constexpr int kGameHeight = 490;
+constexpr int kFramesPerSecond = 60;
+
+// The six screens; LayoutKindOf gives the number the screen reader uses.
+enum class ScreenKind { kTitle, kLobby, kReady, kTable, kPractice, kGameOver };
+int LayoutKindOf(ScreenKind s);
+// The game origin of each screen (the anchor point the screen reader finds).
+Point OriginOf(ScreenKind s);
+
+// How a finished game shows its end.
+enum class GameOverForm {
+  kPanel,   // results panel on the table: marker 211, score, tokens won, button
+  kButton,  // the game-over button drawn over the table (bar 998 beside a dark button)
+  kScreen,  // the game-over screen of its own (bar 998, 997 or 996)
+};
+
+// Phases of the table screens.
+enum class TablePhase {
+  kWaitGo,    // the GO button (marker 176) waits for a click
+  kReady,     // the player's puck waits in the launch zone
+  kDragging,  // the player holds the puck
+  kMoving,    // pucks are moving after the player's shot
+  kOpponent,  // the opponent's puck is moving
+  kWaitOk,    // the OK button (marker 212) waits for a click
+  kOver,      // the game has ended (table shows its end)
+};
+
+struct Puck {
+  double x = 0;
+  double y = 0;
+  double vx = 0;
+  double vy = 0;
+  bool red = false;
+  bool Moving() const { return vx != 0 || vy != 0; }
+  Point Center() const;
+};
+
+struct Options {
+  std::uint32_t seed = 1;
+  ScreenKind start = ScreenKind::kTitle;
+  int shotsPerGame = 8;
+  // Random prompt windows and opponent turns from the seed; off gives a
+  // fully scripted game (prompts only through OpenPrompt).
+  bool randomPrompts = true;
+  bool opponent = true;
+  // Frames the ready puck may wait before "Extend Turn Time" opens, and
+  // frames that prompt waits before it counts as declined.
+  int turnFrames = 60 * kFramesPerSecond;
+  int promptFrames = 20 * kFramesPerSecond;
+  // -1: chosen from the seed per game.
+  int gameOverForm = -1;  // GameOverForm as int
+  int gameOverBar = -1;   // 0: bar 998, 1: 997, 2: 996 (form kScreen)
+  int level = -1;         // table level index
+};
+
+// What a placed template covers (the rectangle it is cut from).
+struct TemplatePlacement {
+  int id = 0;
+  Rect rect;
+};
+
+// One blocker as drawn and as the table reader reports it.
+struct BlockerTruth {
+  int templateId = 0;  // wall or bumper template; 0 for a blocked cell
+  int probe = 0;       // blocked-cell probe 1..5; 0 for walls
+  Rect drawn;          // the pixels it covers
+  Rect reader;         // the rectangle the table reader appends for it
+};
+
+struct GroundTruth {
+  ScreenKind screen = ScreenKind::kTitle;
+  int layoutKind = 0;
+  Point origin;
+  // Positions of the screen-state string that the game picture shows
+  // ('X' or '.'); prompt windows are listed separately.
+  std::string state = std::string(19, '.');
+  // For each position shown: the area a click must land in.
+  std::array<Rect, 19> clickRects{};
+  // Table screens only.
+  std::array<int, 30> cellValues{};
+  std::array<int, 30> cellProbe{};  // blocked-cell probe 1..5 or 0
+  std::vector<BlockerTruth> blockers;
+  std::vector<Point> pucks;
+  std::vector<bool> puckRed;
+  std::optional<Point> readyPuck;  // centre of the waiting puck
+  bool readyPuckRed = false;
+  std::optional<Rect> overlay;  // a panel over the table that hides cells
+  int score = 0;
+  int tokensWon = 0;
+  int shotsLeft = 0;
+  int gamesFinished = 0;
+  std::vector<TemplatePlacement> placements;
+  std::vector<PromptKind> prompts;  // open prompt windows, oldest first
+
+  // The same truth with every game-picture coordinate moved by (dx, dy).
+  GroundTruth Shifted(int dx, int dy) const;
+};
+
+class Game {
+ public:
+  explicit Game(const Options& options = {});
+
+  // ---- Time -----------------------------------------------------------------
+  void Step(int frames = 1);
+  std::uint64_t Frame() const { return frame_; }
+
+  // ---- Input (game-picture coordinates) ---------------------------------------
+  void MouseMove(Point p);
+  void MouseDown(Point p);
+  void MouseUp(Point p);
+  // A click in a prompt window's own coordinates (its outer rectangle).
+  void PromptMouseDown(PromptKind kind, Point p);
+  void PromptMouseUp(PromptKind kind, Point p);
+
+  // ---- Pictures -------------------------------------------------------------------
+  Bitmap Render() const;
+  void Render(Bitmap& out) const;  // out is resized to the game picture
+  Bitmap RenderPrompt(PromptKind kind) const;
+  GroundTruth Truth() const;
+
+  // ---- Scripting (tests, template cutting) ------------------------------------
+  void GoTo(ScreenKind screen);
+  void NewGame();                    // table, GO button, fresh level
+  void SetLevel(int level);          // the table's layout
+  void OpenPrompt(PromptKind kind);  // no effect when already open
+  void ClosePrompt(PromptKind kind);
+  bool PromptOpen(PromptKind kind) const;
+  const std::vector<PromptKind>& OpenPrompts() const { return prompts_; }
+  // Puts the player's puck in the launch zone (centre x) at once.
+  void MakeReady(int x = -1, bool red = false);
+  // Places a resting puck on the table.
+  void AddPuck(Point center, bool red);
+  void ClearPucks();
+  void EndGame(GameOverForm form, int bar = 0);
+  void SetScore(int score) { score_ = score; }
+  void ShowOkButton();
+
+  ScreenKind Screen() const { return screen_; }
+  TablePhase Phase() const { return phase_; }
+  const Level& CurrentLevel() const { return level_; }
+  const std::vector<Puck>& Pucks() const { return pucks_; }
+  int Score() const { return score_; }
+  int TokensWon() const { return tokensWon_; }
+  int ShotsLeft() const { return shotsLeft_; }
+  int GamesFinished() const { return gamesFinished_; }
+  // The result of the player's last shot: where its puck came to rest (or
+  // nullopt when it left the table) and the points it scored.
+  std::optional<Point> LastRest() const { return lastRest_; }
+  int LastPoints() const { return lastPoints_; }
+
+  // The launch line and zone of the table screens.
+  static Rect LaunchZone();
+  static int LaunchLineY();
+  // Distance a pull of `pull` pixels sends the puck on the game table (the
+  // practice table sends it half as far).
+  static double ShotDistance(double pull, bool practice);
+
+  // Shoots the ready puck as a press at grab, drag and release at release.
+  void Shoot(Point grab, Point release);
+
+ private:
+  void Launch(Puck& p, double dirX, double dirY, double distance);
+  void PhysicsFrame();
+  void Settle();
+  void NextTurn();
+  void OpponentShot();
+  void FinishGame();
+  void PressButtonAt(Point p);
+  void AnswerPrompt(PromptKind kind, int position);
+  bool HoverReadyButton() const;
+  std::optional<Rect> ButtonRect(int position) const;
+  void RenderInto(Bitmap& bmp, GroundTruth* truth) const;
+  void RenderTable(Bitmap& bmp, GroundTruth* truth) const;
+  int Random(int lo, int hi);  // inclusive
+  bool Chance(double p);
+
+  Options options_;
+  std::mt19937 rng_;
+  std::uint64_t frame_ = 0;
+  ScreenKind screen_ = ScreenKind::kTitle;
+  TablePhase phase_ = TablePhase::kWaitGo;
+  Level level_;
+  std::vector<Puck> pucks_;
+  int shotPuck_ = -1;  // index into pucks_ of the puck in play
+  bool playerRed_ = false;
+  int readyX_ = 0;
+  Point grab_;
+  Point dragPos_;
+  Point cursor_{-1, -1};
+  int score_ = 0;
+  int tokensWon_ = 0;
+  int shotsLeft_ = 0;
+  int shotsTaken_ = 0;
+  int gamesFinished_ = 0;
+  int turnFrames_ = 0;
+  int extendFrames_ = 0;
+  bool practice_ = false;
+  GameOverForm overForm_ = GameOverForm::kPanel;
+  int overBar_ = 0;
+  std::optional<Point> lastRest_;
+  int lastPoints_ = 0;
+  std::vector<PromptKind> prompts_;
+  // Press that started on a button (position), answered on release inside it.
+  int pressedPosition_ = -1;
+  std::optional<PromptKind> pressedPrompt_;
+  int pressedPromptPosition_ = -1;
+};
+
+}  // namespace corvane::standin

@@ -1,0 +1,35 @@
+#pragma once
+// The template bitmaps and the scenes they are cut from: canonical frames of
+// the stand-in game (and its prompt windows) in which every template's
+// picture lies at a known place.
+
+#include <string>
+#include <vector>
+
+#include "image/Bitmap.h"
+#include "standin/Geometry.h"
+
+namespace corvane::standin {
+
+struct CutScene {
+  std::string name;
+  Bitmap picture;
+  // Templates cut from this scene and where.
+  struct Cut {
+    int id;
+    Rect rect;
+  };
+  std::vector<Cut> cuts;
+};
+
+// Every scene, in a fixed order; each template id is cut from exactly one.
+std::vector<CutScene> TemplateScenes();
+
+struct CutTemplate {
+  int id = 0;
+  Bitmap picture;
+};
+// All templates, ordered by id.
+std::vector<CutTemplate> CutAllTemplates();
+
+}  // namespace corvane::standin
