@@ -13,7 +13,8 @@ namespace {
 
 std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+  for (int i = bytes - 1; i >= 0; --i)
+    v = (v << 8) | b[at + static_cast<std::size_t>(i)];
   return v;
 }
 
@@ -46,8 +47,8 @@ bool ReadBmp(const std::vector<unsigned char>& file, Bitmap& out, std::string& e
   }
   out = Bitmap(width, static_cast<int>(height));
   for (int y = 0; y < out.Height(); ++y) {
-    const std::size_t stored = topDown ? static_cast<std::size_t>(y)
-                                       : static_cast<std::size_t>(out.Height() - 1 - y);
+    const std::size_t stored =
+        topDown ? static_cast<std::size_t>(y) : static_cast<std::size_t>(out.Height() - 1 - y);
     const unsigned char* row = file.data() + offset + stored * rowBytes;
     for (int x = 0; x < width; ++x) {
       const unsigned char* p = row + static_cast<std::size_t>(x) * bytesPerPixel;
@@ -80,7 +81,8 @@ bool ReadPng(const std::string& path, Bitmap& out, std::string& error) {
   }
   for (int y = 0; y < bitmap.Height(); ++y) {
     Pixel* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width(); ++x) row[x] &= 0x00FFFFFFu;
+    for (int x = 0; x < bitmap.Width(); ++x)
+      row[x] &= 0x00FFFFFFu;
   }
   out = std::move(bitmap);
   return true;
@@ -119,7 +121,8 @@ bool WritePngFile(const std::string& path, const Bitmap& bitmap, std::string& er
   image.format = PNG_FORMAT_BGRA;
   // Opaque copy: the Bitmap's unused byte becomes the alpha channel.
   std::vector<Pixel> opaque(bitmap.Data(), bitmap.Data() + bitmap.Width() * bitmap.Height());
-  for (Pixel& p : opaque) p |= 0xFF000000u;
+  for (Pixel& p : opaque)
+    p |= 0xFF000000u;
   if (!png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr)) {
     error = image.message;
     return false;
