@@ -43,9 +43,16 @@ bool PathBlockedOnLine(const ShotLine& line, Point g, Point s, const Rect& r, in
 // pull form one interval [lo, hi]: the test is monotone in the squared
 // distance. hi < lo when none does.
 struct LengthBand {
-  int lo;
-  int hi;
+  int lo = 1;
+  int hi = 0;
+  // Along the line, a release point that passes both the length and the
+  // line test lies between alongMin and alongMax from G.
+  double alongMin = 0.0;
+  double alongMax = 0.0;
 };
+
+// How far across the line a release point can lie and pass the line test.
+constexpr double kAcross = 1.02;
 
 // LengthBand per pull length, made on first use.
 class LengthBands {
@@ -66,13 +73,19 @@ class LengthBands {
     const int limit = (pull + 2) * (pull + 2);
     while (lo <= limit && !LengthFits(lo, pull))
       ++lo;
-    if (lo > limit) return LengthBand{1, 0};
+    LengthBand band;
+    band.alongMax = pull + 1.01;
+    const double inner = pull - 1.01;
+    band.alongMin = inner > kAcross ? std::sqrt(inner * inner - kAcross * kAcross) : 0.0;
+    if (lo > limit) return band;
     int hi = (pull + 1) * (pull + 1);
     while (LengthFits(hi + 1, pull))
       ++hi;
     while (hi >= lo && !LengthFits(hi, pull))
       --hi;
-    return LengthBand{lo, hi};
+    band.lo = lo;
+    band.hi = hi;
+    return band;
   }
 
   std::vector<std::optional<LengthBand>> bands_;
@@ -97,12 +110,13 @@ class SpotObstacles {
   // shot line through S and G: the same answer as PathBlocked over every
   // rectangle, skipping rectangles that lie farther from the line than their
   // clearance plus a pixel.
-  bool Blocked(Point g, const ShotLine& line) const {
-    const std::vector<Obstacle>& list = g.x < s_.x ? left_ : right_;
+  bool Blocked(Point g, const ShotLine& line) {
+    std::vector<Obstacle>& list = g.x < s_.x ? left_ : right_;
     const std::int64_t dx = g.x - s_.x;
     const std::int64_t dy = g.y - s_.y;
     const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    for (const Obstacle& o : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Obstacle& o = list[i];
       const double reach = (o.clearance + 1) * length;
       // Signed distance (times length) of the corners from the line.
       auto side = [&](int x, int y) {
@@ -113,7 +127,12 @@ class SpotObstacles {
       const double c2 = side(o.rect.left, o.rect.bottom);
       const double c3 = side(o.rect.right, o.rect.bottom);
       if (std::min({c0, c1, c2, c3}) > reach || std::max({c0, c1, c2, c3}) < -reach) continue;
-      if (PathBlockedOnLine(line, g, s_, o.rect, o.clearance)) return true;
+      if (PathBlockedOnLine(line, g, s_, o.rect, o.clearance)) {
+        // Neighbouring grab points are mostly blocked by the same rectangle:
+        // test it first next time.
+        if (i > 0) std::swap(list[0], list[i]);
+        return true;
+      }
     }
     return false;
   }
@@ -148,30 +167,22 @@ bool Small(int v) {
 //
 // A release point R passes the line test only within 1.01 of the line
 // through S and G, and the length test only when |G - R| is within 1.0 of
-// the pull. Along the line R is therefore between sqrt((pull - 1)^2 - 1.01^2)
-// and pull + 1 from G, and across it at most 1.01, so |rx - gx| lies between
-// lo and hi below (computed with a margin of two pixels for the float
-// rounding). R must also lie below the launch line, where the line lies only
-// on the side of G away from S: for a slope of at least 0.01 (and small
-// coordinates) that side alone is searched, from gx - 1 on.
-int ReleaseRanges(Point s, Point g, int pull, bool safe, int* from, int* to) {
-  if (!safe || pull >= 4000) {
-    from[0] = std::numeric_limits<int>::min();
-    to[0] = std::numeric_limits<int>::max();
-    return 1;
-  }
-  const double m = static_cast<double>(g.y - s.y) / static_cast<double>(g.x - s.x);
-  const double norm = std::sqrt(1.0 + m * m);
-  const double across = 1.02;
-  const double alongMax = pull + 1.01;
-  const double inner = pull - 1.01;
-  const double alongMinSq = inner > across ? inner * inner - across * across : 0.0;
-  const double alongMin = std::sqrt(alongMinSq);
-  int lo = static_cast<int>(std::floor(alongMin / norm - across)) - 2;
+// the pull. Along the line R is therefore between about
+// sqrt((pull - 1)^2 - 1.02^2) and pull + 1 from G (LengthBand), and across it
+// at most 1.02, so |rx - gx| lies between lo and hi below, which keep a margin
+// of more than a pixel for the float rounding (a thousandth of a pixel at
+// these coordinates). R must also lie below the launch
+// line, where the line lies only on the side of G away from S: for a slope of
+// at least 0.01 (and small coordinates) that side alone is searched, from
+// gx - 1 on.
+int ReleaseRanges(const ShotLine& line, Point g, const LengthBand& band, int* from, int* to) {
+  const float m = line.m;
+  const double inv = 1.0 / static_cast<double>(line.norm);
+  int lo = static_cast<int>(band.alongMin * inv - kAcross) - 2;
   if (lo < 0) lo = 0;
-  const int hi = static_cast<int>(std::ceil(alongMax / norm + across)) + 2;
+  const int hi = static_cast<int>(band.alongMax * inv + kAcross) + 2;
 
-  if (std::fabs(m) >= 0.01) {
+  if (std::fabs(m) >= 0.01f) {
     const int near = lo <= 1 ? -1 : lo;
     if (m > 0) {
       from[0] = g.x + near;
@@ -232,18 +243,22 @@ ShotSearchResult SearchShots(const ShotTable& table, ShotRandom& random, const S
         const int pull = PullLength(s, g, spot.value, table.layoutKind);
         const ShotLine line = LineThrough(s, g);
 
-        LengthBand band{1, 0};
-        if (safe) band = bands.For(pull);
-        int from[2];
-        int to[2];
-        const int ranges = ReleaseRanges(s, g, pull, safe, from, to);
+        int from[2] = {rxBegin, 0};
+        int to[2] = {rxEnd, 0};
+        int ranges = 1;
+        LengthBand band;
+        const bool fast = safe && pull < 4000;
+        if (fast) {
+          band = bands.For(pull);
+          ranges = ReleaseRanges(line, g, band, from, to);
+        }
         int blocked = -1;  // unknown; the line does not depend on rx
         for (int part = 0; part < ranges; ++part) {
           const int first = std::max(from[part], rxBegin);
           const int last = std::min(to[part], rxEnd);
           for (int rx = first; rx < last; ++rx) {
             int ry = 0;
-            if (!safe) {
+            if (!fast) {
               if (!ReleasePointFits(line, g, ly, pull, rx, &ry)) continue;
             } else {
               // The tests of ReleasePointFits, the length test as an

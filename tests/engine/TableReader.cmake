@@ -1,0 +1,4 @@
+# The table reader's tests (included from this folder's CMakeLists.txt).
+corvane_test(table_reader_tests
+  SOURCES TableReaderTest.cpp TableReaderOracle.cpp TableReaderTables.cpp
+  DEPS corvane::tablereader corvane::platform_virtual)
