@@ -15,7 +15,8 @@ Bitmap RandomPicture(int id, int w, int h) {
   std::uniform_int_distribution<int> channel(0, 255);
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.Set(x, y, MakePixel(channel(rng), channel(rng), channel(rng)));
+    for (int x = 0; x < w; ++x)
+      b.Set(x, y, MakePixel(channel(rng), channel(rng), channel(rng)));
   return b;
 }
 
@@ -41,8 +42,10 @@ TableReaderTemplates::TableReaderTemplates() {
     pictures_[t.id] = t.id == 223 ? Bitmap(t.width, t.height, MakePixel(0, 255, 0))
                                   : RandomPicture(t.id, t.width, t.height);
   }
-  for (int id : PuckTemplateIds()) pictures_[id] = RandomPicture(id, kPuckSize, kPuckSize);
-  for (auto& [id, picture] : pictures_) SetTemplateOverride(id, &picture);
+  for (int id : PuckTemplateIds())
+    pictures_[id] = RandomPicture(id, kPuckSize, kPuckSize);
+  for (auto& [id, picture] : pictures_)
+    SetTemplateOverride(id, &picture);
 }
 
 TableReaderTemplates::~TableReaderTemplates() {
@@ -53,7 +56,8 @@ void TableReaderTemplates::Draw(Bitmap& surface, int id, int x, int y, int shift
   const Bitmap& picture = pictures_.at(id);
   for (int j = 0; j < picture.Height(); ++j) {
     for (int i = 0; i < picture.Width(); ++i) {
-      if (surface.Contains(x + i, y + j)) surface.Set(x + i, y + j, Shifted(picture.At(i, j), shift));
+      if (surface.Contains(x + i, y + j))
+        surface.Set(x + i, y + j, Shifted(picture.At(i, j), shift));
     }
   }
 }
@@ -90,7 +94,8 @@ void PaintRandomTable(Bitmap& snapshot, Point o, const TableReaderTemplates& tem
     const int x = area.left + uniform(-5, 290 - t.width);
     const int y = area.top + uniform(-5, 390 - t.height);
     templates.Draw(snapshot, t.id, x, y, shift);
-    if (uniform(0, 4) == 0) templates.Draw(snapshot, t.id, x + uniform(-20, 20), y + uniform(-20, 20), 0);
+    if (uniform(0, 4) == 0)
+      templates.Draw(snapshot, t.id, x + uniform(-20, 20), y + uniform(-20, 20), 0);
   }
   const auto pucks = PuckTemplateIds();
   const int puckCount = uniform(0, 8);
@@ -106,7 +111,8 @@ void PaintRandomTable(Bitmap& snapshot, Point o, const TableReaderTemplates& tem
     const int x = area.left + uniform(0, 287), y = area.top + uniform(0, 387);
     for (int j = -1; j <= 1; ++j)
       for (int i = -1; i <= 1; ++i)
-        if ((i || j) && snapshot.Contains(x + i, y + j)) snapshot.Set(x + i, y + j, MakePixel(0, 255, 0));
+        if ((i || j) && snapshot.Contains(x + i, y + j))
+          snapshot.Set(x + i, y + j, MakePixel(0, 255, 0));
   }
 }
 
@@ -114,8 +120,8 @@ void PaintKind3Table(Bitmap& snapshot, Point o, const TableReaderTemplates& temp
   snapshot.Fill(kTableSurface);
   const Rect area = TableAreaRect(o);
   // Cells: a pattern of values and a few blocked cells, 40 pixels of colour each.
-  const CellColour* kinds[] = {&kCellColours[0], &kCellColours[1], &kCellColours[2], nullptr,
-                               &kCellColours[7], &kCellColours[9]};
+  const CellColour* kinds[] = {&kCellColours[0], &kCellColours[1], &kCellColours[2],
+                               nullptr,          &kCellColours[7], &kCellColours[9]};
   for (int r = 0; r < 6; ++r) {
     for (int k = 0; k < 5; ++k) {
       const CellColour* c = kinds[(r * 5 + k) % 6];

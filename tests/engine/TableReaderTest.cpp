@@ -42,12 +42,13 @@ class TableReaderTest : public ::testing::Test {
   }
   // `n` pixels of the colour in a row from (x, y), or in a column when `down`.
   void Dot(int x, int y, Colour c, int n = 3, bool down = false) {
-    for (int i = 0; i < n; ++i) WindowSnapshot.Set(down ? x : x + i, down ? y + i : y, MakePixel(c.r, c.g, c.b));
+    for (int i = 0; i < n; ++i)
+      WindowSnapshot.Set(down ? x : x + i, down ? y + i : y, MakePixel(c.r, c.g, c.b));
   }
   int ValueOf(int k, int r) const {
     // Every cell record is followed by four corner records when its value is above 0.
     int cell = 0;
-    for (std::size_t i = 0; i < TableSpots.size(); i += TableSpots[i].value > 0 ? 5 : 1) {
+    for (std::size_t i = 0; i<TableSpots.size(); i += TableSpots[i].value> 0 ? 5 : 1) {
       if (cell++ == r * 5 + k) return TableSpots[i].value;
     }
     ADD_FAILURE() << "no record for cell " << k << "," << r;
@@ -191,7 +192,8 @@ TEST_F(TableReaderTest, ValueRectangleEdges) {
 struct BlockCase {
   std::string name;
   std::vector<Colour> colours;
-  std::vector<int> rects;  // 0: (x0+2, y0+2, x1-2, y1-2), 1: (x0+7, y0+7, x1-10, y1-10), 2: (x0, y0, x1-3, y1-6)
+  std::vector<int>
+      rects;  // 0: (x0+2, y0+2, x1-2, y1-2), 1: (x0+7, y0+7, x1-10, y1-10), 2: (x0, y0, x1-3, y1-6)
 };
 
 TEST_F(TableReaderTest, BlockedCellProbes) {
@@ -208,7 +210,8 @@ TEST_F(TableReaderTest, BlockedCellProbes) {
       {"probe 5", {{192, 150, 78}, {58, 184, 51}}, {0}},
       {"probe 5 needs both", {{58, 184, 51}}, {}},
       {"probes 2 and 4 append the same rectangle twice", {{146, 255, 249}, {252, 251, 83}}, {1, 1}},
-      {"in probe order", {{58, 184, 51}, {193, 220, 247}, {192, 150, 78}, {252, 251, 83}},
+      {"in probe order",
+       {{58, 184, 51}, {193, 220, 247}, {192, 150, 78}, {252, 251, 83}},
        {1, 2, 0}},
   };
   for (const BlockCase& c : cases) {
@@ -226,7 +229,8 @@ TEST_F(TableReaderTest, BlockedCellProbes) {
                            {cell.left + 7, cell.top + 7, cell.right - 10, cell.bottom - 10},
                            {cell.left, cell.top, cell.right - 3, cell.bottom - 6}};
     std::vector<Rect> expected;
-    for (int i : c.rects) expected.push_back(shapes[i]);
+    for (int i : c.rects)
+      expected.push_back(shapes[i]);
     EXPECT_EQ(BlockerRects, expected);
     EXPECT_EQ(ValueOf(3, 4), 0);
   }
@@ -276,8 +280,9 @@ TEST_F(TableReaderTest, CellPassAppendsToBlockerRects) {
   const Rect cell = Cell(0, 0);
   Dot(cell.left + 20, cell.top + 20, {252, 251, 83});
   CellPass(kGame, o_);
-  EXPECT_EQ(BlockerRects, (std::vector<Rect>{{1, 2, 3, 4},
-                                            {cell.left + 7, cell.top + 7, cell.right - 10, cell.bottom - 10}}));
+  EXPECT_EQ(BlockerRects,
+            (std::vector<Rect>{{1, 2, 3, 4},
+                               {cell.left + 7, cell.top + 7, cell.right - 10, cell.bottom - 10}}));
 }
 
 TEST_F(TableReaderTest, PixelsOutsideTheSnapshotAreNeverCounted) {
@@ -287,7 +292,8 @@ TEST_F(TableReaderTest, PixelsOutsideTheSnapshotAreNeverCounted) {
   Dot(c3.left + 10, c3.top + 20, kTen);
   CellPass(kGame, o_);
   ASSERT_EQ(ValueOf(3, 1), 10);
-  for (int r = 0; r < 6; ++r) EXPECT_EQ(ValueOf(4, r), 0);
+  for (int r = 0; r < 6; ++r)
+    EXPECT_EQ(ValueOf(4, r), 0);
   EXPECT_TRUE(BlockerRects.empty());
 
   // Nothing at all to read.
@@ -337,11 +343,12 @@ TEST_F(TemplatePassTest, CopiesAreReportedOnceEachInSearchOrder) {
   templates_.Draw(WindowSnapshot, 187, area.left + 200, area.top + 300);
   templates_.Draw(WindowSnapshot, 187, area.left + 30, area.top + 200);
   BlockerPass(kGame, o_);
-  EXPECT_EQ(BlockerRects, (std::vector<Rect>{
-                              BlockerRectAt(Spec(187), CentreOf(187, area.left + 30, area.top + 200)),
-                              BlockerRectAt(Spec(187), CentreOf(187, area.left + 200, area.top + 300)),
-                              BlockerRectAt(Spec(190), CentreOf(190, area.left + 10, area.top + 10)),
-                          }));
+  EXPECT_EQ(BlockerRects,
+            (std::vector<Rect>{
+                BlockerRectAt(Spec(187), CentreOf(187, area.left + 30, area.top + 200)),
+                BlockerRectAt(Spec(187), CentreOf(187, area.left + 200, area.top + 300)),
+                BlockerRectAt(Spec(190), CentreOf(190, area.left + 10, area.top + 10)),
+            }));
 }
 
 TEST_F(TemplatePassTest, ToleranceIs25ExceptForTheBumper) {
@@ -352,7 +359,8 @@ TEST_F(TemplatePassTest, ToleranceIs25ExceptForTheBumper) {
   };
   for (const Case& c : {Case{188, 25, true}, Case{188, -25, true}, Case{188, 26, false},
                         Case{191, 120, true}, Case{191, -121, false}}) {
-    SCOPED_TRACE(::testing::PrintToString(c.id) + " shifted by " + ::testing::PrintToString(c.shift));
+    SCOPED_TRACE(::testing::PrintToString(c.id) + " shifted by " +
+                 ::testing::PrintToString(c.shift));
     WindowSnapshot.Fill(kTableSurface);
     templates_.Draw(WindowSnapshot, c.id, area.left + 50, area.top + 50, c.shift);
     BlockerPass(kGame, o_);
@@ -367,10 +375,11 @@ TEST_F(TemplatePassTest, MatchTheRingDoesNotSpoilIsReportedOnceAndTheOthersStill
   templates_.Draw(WindowSnapshot, 223, area.left + 140, area.top + 40);
   templates_.Draw(WindowSnapshot, 219, area.left + 200, area.top + 200);
   BlockerPass(kGame, o_);
-  EXPECT_EQ(BlockerRects, (std::vector<Rect>{
-                              BlockerRectAt(Spec(223), CentreOf(223, area.left + 40, area.top + 40)),
-                              BlockerRectAt(Spec(219), CentreOf(219, area.left + 200, area.top + 200)),
-                          }));
+  EXPECT_EQ(BlockerRects,
+            (std::vector<Rect>{
+                BlockerRectAt(Spec(223), CentreOf(223, area.left + 40, area.top + 40)),
+                BlockerRectAt(Spec(219), CentreOf(219, area.left + 200, area.top + 200)),
+            }));
 }
 
 TEST_F(TemplatePassTest, TemplateMatchingEverywhereStopsAtTheBound) {
@@ -491,7 +500,8 @@ TEST(ResumableTemplateScanTest, AgreesWithAFreshSearchAfterEveryPaint) {
   for (int trial = 0; trial < 20000; ++trial) {
     Bitmap image(uniform(1, 30), uniform(1, 24));
     for (int y = 0; y < image.Height(); ++y)
-      for (int x = 0; x < image.Width(); ++x) image.Set(x, y, palette[uniform(0, 3)]);
+      for (int x = 0; x < image.Width(); ++x)
+        image.Set(x, y, palette[uniform(0, 3)]);
     if (uniform(0, 3) == 0) {  // a corner off the source
       const int bx = uniform(0, 10), by = uniform(0, 10);
       for (int y = by; y < by + 8; ++y)
@@ -500,7 +510,8 @@ TEST(ResumableTemplateScanTest, AgreesWithAFreshSearchAfterEveryPaint) {
     }
     Bitmap pattern(uniform(1, 5), uniform(1, 5));
     for (int y = 0; y < pattern.Height(); ++y)
-      for (int x = 0; x < pattern.Width(); ++x) pattern.Set(x, y, palette[uniform(0, 3) / 2 * 2]);
+      for (int x = 0; x < pattern.Width(); ++x)
+        pattern.Set(x, y, palette[uniform(0, 3) / 2 * 2]);
     const int tolerance = std::array{0, 25, 120}[static_cast<std::size_t>(uniform(0, 2))];
 
     ResumableTemplateScan scan(image, &pattern, tolerance);
@@ -522,7 +533,8 @@ TEST(ResumableTemplateScanTest, AgreesWithAFreshSearchAfterEveryPaint) {
         x2 = x1 + uniform(0, 3);
         y2 = y1 + uniform(0, 3);
       }
-      DrawOutline(image, x1, y1, x2, y2, uniform(0, 1) ? MakeColorRef(0, 255, 0) : MakeColorRef(58, 112, 180));
+      DrawOutline(image, x1, y1, x2, y2,
+                  uniform(0, 1) ? MakeColorRef(0, 255, 0) : MakeColorRef(58, 112, 180));
       scan.Changed(x1, y1, x2, y2);
     }
   }
