@@ -347,7 +347,12 @@ ActionList Engine::Evaluate(const std::string& screenState) {
     }
   }
 
-  if (!EngineBusy.load(std::memory_order_acquire) && needSearch) StartSearch();
+  if (!EngineBusy.load(std::memory_order_acquire) && needSearch) {
+    StartSearch();
+    // The new search may already have published its move; the call that
+    // starts a search answers with the empty list all the same.
+    return ActionList{};
+  }
 
   if (HintPoints.HasMove()) return ActionList{MoveCode};
   return ActionList{};

@@ -407,6 +407,20 @@ TEST_F(EvaluateTest, SameStateTwiceReusesTheMoveAndForceEvaluateSearchesAgain) {
   EXPECT_EQ(engine.GetLastState(), "...............X.X.");
 }
 
+TEST_F(EvaluateTest, TheCallThatStartsASearchAnswersEmpty) {
+  // A search that ends at once (one grab point) may publish before Evaluate
+  // returns; the starting call still answers with the empty list.
+  LaunchZone = Rect{285, 431, 317, 487};
+  TableSpots = {mainType(10, Rect{272, 172, 328, 228}, Point{300, 200})};
+  Engine engine;
+  for (int i = 0; i < 50; ++i) {
+    ForceEvaluate = true;
+    ASSERT_EQ(engine.Evaluate(kIdle), ActionList{});
+    engine.WaitForSearch();
+    ASSERT_EQ(engine.Evaluate(kIdle), ActionList{MoveCode});
+  }
+}
+
 TEST_F(EvaluateTest, PublishedMoveIsThePickOfTheFinalList) {
   Engine engine;
   engine.SetSeed(42);
