@@ -227,6 +227,10 @@ void Game::SetLevel(int level) {
   level_ = MakeLevel(level, OriginOf(ScreenKind::kTable));
 }
 
+void Game::SetLevel(const Level& level) {
+  level_ = level;
+}
+
 void Game::OpenPrompt(PromptKind kind) {
   if (!PromptOpen(kind)) prompts_.push_back(kind);
   if (kind == PromptKind::kExtendTurnTime) extendFrames_ = 0;

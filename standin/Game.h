@@ -145,8 +145,9 @@ class Game {
 
   // ---- Scripting (tests, template cutting) ------------------------------------
   void GoTo(ScreenKind screen);
-  void NewGame();                    // table, GO button, fresh level
-  void SetLevel(int level);          // the table's layout
+  void NewGame();            // table, GO button, fresh level
+  void SetLevel(int level);  // the table's layout
+  void SetLevel(const Level& level);
   void OpenPrompt(PromptKind kind);  // no effect when already open
   void ClosePrompt(PromptKind kind);
   bool PromptOpen(PromptKind kind) const;

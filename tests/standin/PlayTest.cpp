@@ -1,0 +1,257 @@
+// Playing the stand-in through mouse input: shots by the pull rule, blockers,
+// buttons, prompt windows, whole games, and determinism.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "States.h"
+#include "standin/Prompts.h"
+#include "standin/Screens.h"
+#include "standin/Table.h"
+
+namespace corvane::standin {
+namespace {
+
+using testing::Scripted;
+
+Level EmptyLevel() {
+  Level l;
+  l.blocks.fill(Block::kNone);
+  return l;
+}
+
+// The release point for a shot from grab g at target s as the engine plans
+// it: one pull length from g, on the line from s through g.
+Point ReleaseFor(Point g, Point s, bool practice) {
+  const double d = std::hypot(s.x - g.x, s.y - g.y);
+  int pull = static_cast<int>(0.255 * d + 1.0);
+  if (practice) pull *= 2;
+  return {static_cast<int>(std::lround(g.x + (g.x - s.x) / d * pull)),
+          static_cast<int>(std::lround(g.y + (g.y - s.y) / d * pull))};
+}
+
+void Click(Game& g, const Rect& r) {
+  const Point p = r.Center();
+  g.MouseMove(p);
+  g.MouseDown(p);
+  g.MouseUp(p);
+}
+
+void Drag(Game& g, Point from, Point to) {
+  g.MouseMove(from);
+  g.MouseDown(from);
+  g.MouseMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  g.MouseMove(to);
+  g.MouseUp(to);
+}
+
+void RunUntilSettled(Game& g) {
+  for (int i = 0;
+       i < 60 * 60 && (g.Phase() == TablePhase::kMoving || g.Phase() == TablePhase::kOpponent); ++i)
+    g.Step();
+}
+
+TEST(StandinPlay, ShotsLandWhereThePullRuleSays) {
+  struct Case {
+    bool practice;
+    int grabX;
+    Point target;
+  };
+  const Case cases[] = {
+      {false, 180, {177, 52}}, {false, 250, {357, 112}}, {false, 300, {237, 289}},
+      {false, 170, {417, 52}}, {false, 330, {177, 230}}, {true, 220, {297, 52}},
+      {true, 300, {177, 171}},
+  };
+  for (const Case& c : cases) {
+    Game g(Scripted(c.practice ? ScreenKind::kPractice : ScreenKind::kTable));
+    g.SetLevel(EmptyLevel());
+    g.MakeReady();
+    const Point grab{c.grabX, Game::LaunchLineY()};
+    Drag(g, grab, ReleaseFor(grab, c.target, c.practice));
+    EXPECT_EQ(g.Phase(), TablePhase::kMoving);
+    RunUntilSettled(g);
+    ASSERT_TRUE(g.LastRest().has_value());
+    EXPECT_NEAR(g.LastRest()->x, c.target.x, 4)
+        << c.grabX << " -> " << c.target.x << "," << c.target.y;
+    EXPECT_NEAR(g.LastRest()->y, c.target.y, 4)
+        << c.grabX << " -> " << c.target.x << "," << c.target.y;
+  }
+}
+
+TEST(StandinPlay, BlockersInThePathChangeTheOutcome) {
+  const Point grab{250, Game::LaunchLineY()};
+  const Point target{237, 112};
+  auto shoot = [&](const Level& level) {
+    Game g(Scripted(ScreenKind::kTable));
+    g.SetLevel(level);
+    g.MakeReady();
+    Drag(g, grab, ReleaseFor(grab, target, false));
+    RunUntilSettled(g);
+    return g.LastRest();
+  };
+  const std::optional<Point> free = shoot(EmptyLevel());
+  ASSERT_TRUE(free);
+  Level wall = EmptyLevel();
+  wall.pieces.push_back({208, {215, 240}});  // a horizontal wall across the path
+  Level bumper = EmptyLevel();
+  bumper.pieces.push_back({191, {239, 230}});
+  Level blocked = EmptyLevel();
+  blocked.blocks[16] = Block::kSun;  // row 3, column 1
+  for (const Level& l : {wall, bumper, blocked}) {
+    // Stopped elsewhere, or bounced back off the table.
+    const std::optional<Point> rest = shoot(l);
+    if (rest) {
+      EXPECT_GT(std::hypot(rest->x - free->x, rest->y - free->y), 20);
+    }
+  }
+  // A puck in the way is knocked on and the shot stops short.
+  Game g(Scripted(ScreenKind::kTable));
+  g.SetLevel(EmptyLevel());
+  g.AddPuck({243, 230}, true);
+  g.MakeReady();
+  Drag(g, grab, ReleaseFor(grab, target, false));
+  RunUntilSettled(g);
+  ASSERT_TRUE(g.LastRest());
+  EXPECT_GT(std::hypot(g.LastRest()->x - free->x, g.LastRest()->y - free->y), 20);
+  EXPECT_NE(g.Pucks().front().Center(), (Point{243, 230}));
+}
+
+TEST(StandinPlay, ScoreIsTheValueOfTheCellThePuckRestsIn) {
+  Game g(Scripted(ScreenKind::kTable, 1));  // level 1: value 10 at row 1, column 2
+  Level l = MakeLevel(1, {100, 80});
+  l.pieces.clear();
+  g.SetLevel(l);
+  g.MakeReady();
+  const Point grab{260, Game::LaunchLineY()};
+  const Point target = CellRect({100, 80}, 2, 1).Center();
+  Drag(g, grab, ReleaseFor(grab, target, false));
+  RunUntilSettled(g);
+  EXPECT_EQ(g.LastPoints(), 10);
+  EXPECT_EQ(g.Score(), 10);
+  EXPECT_EQ(g.ShotsLeft(), 7);
+}
+
+TEST(StandinPlay, ButtonsRespondToClicksInsideOnly) {
+  Game g(Scripted(ScreenKind::kTitle));
+  const Rect play = g.Truth().clickRects[0];
+  g.MouseDown({play.x2 + 2, play.y1});
+  g.MouseUp({play.x2 + 2, play.y1});
+  EXPECT_EQ(g.Screen(), ScreenKind::kTitle);
+  Click(g, play);
+  EXPECT_EQ(g.Screen(), ScreenKind::kLobby);
+  Click(g, g.Truth().clickRects[1]);
+  EXPECT_EQ(g.Screen(), ScreenKind::kReady);
+  Click(g, g.Truth().clickRects[13]);
+  EXPECT_EQ(g.Screen(), ScreenKind::kTable);
+  EXPECT_EQ(g.Phase(), TablePhase::kWaitGo);
+  // Corners of the click rectangle count (the engine clicks anywhere inside).
+  const Rect go = g.Truth().clickRects[12];
+  g.MouseDown({go.x1, go.y1});
+  g.MouseUp({go.x1, go.y1});
+  EXPECT_EQ(g.Phase(), TablePhase::kReady);
+  EXPECT_EQ(g.Truth().state[16], 'X');
+}
+
+TEST(StandinPlay, PromptsAppearAndGoAwayOnClicks) {
+  Options o = Scripted(ScreenKind::kTable);
+  o.turnFrames = 100;
+  o.promptFrames = 50;
+  Game g(o);
+  Click(g, g.Truth().clickRects[12]);
+  ASSERT_EQ(g.Phase(), TablePhase::kReady);
+  // The turn timer opens "Extend Turn Time"; Extend keeps the turn.
+  g.Step(100);
+  ASSERT_TRUE(g.PromptOpen(PromptKind::kExtendTurnTime));
+  const PromptLayout& extend = LayoutOf(PromptKind::kExtendTurnTime);
+  g.PromptMouseDown(PromptKind::kExtendTurnTime, extend.buttons[0].face.Center());
+  g.PromptMouseUp(PromptKind::kExtendTurnTime, extend.buttons[0].face.Center());
+  EXPECT_FALSE(g.PromptOpen(PromptKind::kExtendTurnTime));
+  EXPECT_EQ(g.ShotsLeft(), 8);
+  // Unanswered, it costs the turn.
+  g.Step(150);
+  EXPECT_FALSE(g.PromptOpen(PromptKind::kExtendTurnTime));
+  EXPECT_EQ(g.ShotsLeft(), 7);
+  // Every prompt closes on a click on either button, and only inside one.
+  for (PromptKind k : kAllPrompts) {
+    for (const PromptButton& b : LayoutOf(k).buttons) {
+      Game h(Scripted(ScreenKind::kLobby));
+      h.OpenPrompt(k);
+      h.PromptMouseDown(k, {b.face.x2 + 1, b.face.y2 + 1});
+      h.PromptMouseUp(k, {b.face.x2 + 1, b.face.y2 + 1});
+      EXPECT_TRUE(h.PromptOpen(k)) << b.text;
+      h.PromptMouseDown(k, {b.face.x2, b.face.y2});
+      h.PromptMouseUp(k, {b.face.x2, b.face.y2});
+      EXPECT_FALSE(h.PromptOpen(k)) << b.text;
+      if (b.position == 11) {
+        EXPECT_EQ(h.Screen(), ScreenKind::kTable);
+      }
+    }
+  }
+}
+
+TEST(StandinPlay, WholeGameThroughTheMouse) {
+  Options o = Scripted(ScreenKind::kTitle, 1);
+  o.opponent = true;
+  o.gameOverForm = static_cast<int>(GameOverForm::kPanel);
+  o.seed = 5;
+  Game g(o);
+  Click(g, g.Truth().clickRects[0]);
+  Click(g, g.Truth().clickRects[1]);
+  Click(g, g.Truth().clickRects[13]);
+  int shots = 0;
+  for (int turn = 0; turn < 40 && g.Phase() != TablePhase::kOver; ++turn) {
+    const GroundTruth t = g.Truth();
+    if (t.state[9] == 'X') {
+      Click(g, t.clickRects[9]);
+    } else if (t.state[12] == 'X') {
+      Click(g, t.clickRects[12]);
+    } else if (t.state[16] == 'X') {
+      const Point grab{t.readyPuck->x, Game::LaunchLineY()};
+      Drag(g, grab, ReleaseFor(grab, CellRect(t.origin, 2, 1).Center(), false));
+      ++shots;
+    }
+    RunUntilSettled(g);
+  }
+  EXPECT_EQ(g.Phase(), TablePhase::kOver);
+  EXPECT_EQ(shots, 8);
+  EXPECT_EQ(g.GamesFinished(), 1);
+  const GroundTruth over = g.Truth();
+  EXPECT_EQ(over.state[14], 'X');
+  EXPECT_EQ(over.tokensWon, over.score * 2);
+  Click(g, over.clickRects[14]);
+  EXPECT_EQ(g.Phase(), TablePhase::kWaitGo);
+  EXPECT_EQ(g.Score(), 0);
+}
+
+TEST(StandinPlay, IdenticalSeedsRenderIdentically) {
+  auto play = [](std::uint32_t seed) {
+    Options o;
+    o.seed = seed;
+    o.start = ScreenKind::kTable;
+    Game g(o);
+    std::vector<Bitmap> frames;
+    for (int turn = 0; turn < 6; ++turn) {
+      GroundTruth t = g.Truth();
+      if (t.state[12] == 'X') Click(g, t.clickRects[12]);
+      if (t.state[9] == 'X') Click(g, t.clickRects[9]);
+      t = g.Truth();
+      if (t.state[16] == 'X') {
+        const Point grab{t.readyPuck->x, Game::LaunchLineY()};
+        Drag(g, grab, {grab.x + 7, grab.y + 60});
+      }
+      for (int i = 0; i < 5; ++i) {
+        g.Step(20);
+        frames.push_back(g.Render());
+      }
+      RunUntilSettled(g);
+    }
+    return frames;
+  };
+  const auto a = play(3), b = play(3), c = play(4);
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == c);
+}
+
+}  // namespace
+}  // namespace corvane::standin

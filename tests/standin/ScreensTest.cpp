@@ -1,0 +1,230 @@
+// The stand-in's screens against the screen readers' geometry: templates,
+// anchors, position detectors, prompt windows and the recogniser's digits.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "Reference.h"
+#include "States.h"
+#include "standin/Font.h"
+#include "standin/Prompts.h"
+#include "standin/Table.h"
+#include "standin/Templates.h"
+
+namespace corvane::standin {
+namespace {
+
+using namespace reference;
+using testing::RepresentativeStates;
+
+TEST(StandinTemplates, EveryTemplateHasItsSize) {
+  const std::map<int, std::pair<int, int>> sizes = {
+      {998, {7, 23}},  {997, {6, 25}},  {996, {7, 25}},  {994, {23, 23}}, {177, {14, 16}},
+      {157, {11, 13}}, {171, {10, 20}}, {173, {12, 27}}, {174, {12, 27}}, {995, {33, 28}},
+      {172, {39, 15}}, {212, {12, 6}},  {176, {13, 10}}, {211, {11, 9}},  {178, {10, 6}},
+      {214, {10, 6}},  {209, {55, 10}}, {210, {60, 9}},  {215, {20, 9}},  {216, {14, 9}},
+      {217, {39, 19}}, {218, {29, 12}}, {220, {31, 14}}, {221, {37, 15}}, {222, {31, 14}},
+      {179, {11, 11}}, {180, {11, 11}}, {181, {11, 11}}, {185, {11, 11}}, {184, {11, 11}},
+      {192, {11, 11}}, {182, {11, 11}}, {183, {11, 11}}, {186, {11, 11}}, {193, {11, 11}},
+  };
+  const Templates& t = FreshTemplates();
+  for (auto [id, wh] : sizes) {
+    ASSERT_TRUE(t.count(id)) << id;
+    EXPECT_EQ(t.at(id).Width(), wh.first) << id;
+    EXPECT_EQ(t.at(id).Height(), wh.second) << id;
+  }
+  for (const PieceSpec& s : PieceSpecs()) {
+    ASSERT_TRUE(t.count(s.id)) << s.id;
+    EXPECT_EQ(t.at(s.id).Width(), s.w) << s.id;
+    EXPECT_EQ(t.at(s.id).Height(), s.h) << s.id;
+  }
+  EXPECT_EQ(t.size(), sizes.size() + PieceSpecs().size());
+}
+
+TEST(StandinTemplates, FoundExactlyWhereCutAndNowhereElse) {
+  for (const CutScene& scene : TemplateScenes())
+    for (const CutScene::Cut& cut : scene.cuts) {
+      const std::vector<Point> at = FindAll(scene.picture, FreshTemplates().at(cut.id), 0);
+      ASSERT_EQ(at.size(), 1u) << scene.name << " template " << cut.id;
+      EXPECT_EQ(at[0], (Point{cut.rect.x1, cut.rect.y1})) << scene.name << " " << cut.id;
+    }
+}
+
+// The anchor and detector templates of the game picture with the tolerance
+// their readers use.
+const std::vector<std::pair<int, int>>& PictureTemplates() {
+  static const std::vector<std::pair<int, int>> t = {
+      {998, 35}, {997, 35}, {996, 35}, {994, 25}, {177, 25}, {157, 25}, {171, 25}, {173, 25},
+      {174, 25}, {995, 25}, {172, 25}, {212, 25}, {176, 25}, {211, 25}, {178, 25}, {214, 25}};
+  return t;
+}
+
+TEST(StandinScreens, LoosePicturesMatchOnlyWhereDrawn) {
+  for (auto& [name, game] : RepresentativeStates()) {
+    const Bitmap bmp = game.Render();
+    const GroundTruth truth = game.Truth();
+    for (auto [id, tol] : PictureTemplates()) {
+      for (Point at : FindAll(bmp, FreshTemplates().at(id), tol)) {
+        const bool drawn = std::any_of(
+            truth.placements.begin(), truth.placements.end(), [&](const TemplatePlacement& p) {
+              return p.id == id && p.rect.x1 == at.x && p.rect.y1 == at.y;
+            });
+        EXPECT_TRUE(drawn) << name << ": template " << id << " matches at " << at.x << "," << at.y;
+      }
+    }
+  }
+}
+
+TEST(StandinScreens, AnchorsLocateEachScreen) {
+  for (auto& [name, game] : RepresentativeStates()) {
+    const GroundTruth truth = game.Truth();
+    const Location loc = Locate(game.Render());
+    if (name == "table-over-button") {
+      // The game-over button drawn over the table is itself a kind-4 anchor.
+      EXPECT_EQ(loc.kind, 4) << name;
+      continue;
+    }
+    EXPECT_EQ(loc.kind, truth.layoutKind) << name;
+    EXPECT_EQ(loc.origin, truth.origin) << name;
+  }
+}
+
+TEST(StandinScreens, DetectorsSeeWhatTheGameShows) {
+  for (auto& [name, game] : RepresentativeStates()) {
+    const GroundTruth truth = game.Truth();
+    const Scan scan = ScanPicture(game.Render(), truth.layoutKind, truth.origin);
+    EXPECT_EQ(scan.state, truth.state) << name;
+    for (int pos = 0; pos < 19; ++pos)
+      if (truth.state[pos] == 'X' && scan.state[pos] == 'X') {
+        EXPECT_EQ(scan.rects[pos], truth.clickRects[pos]) << name << " position " << pos;
+      }
+    if (truth.readyPuck) {
+      ASSERT_TRUE(scan.readyPuck) << name;
+      EXPECT_EQ(scan.readyPuck->x, truth.readyPuck->x) << name;
+    }
+  }
+}
+
+TEST(StandinScreens, KindFourTestsPassOnlyOnTheGameOverBar) {
+  // Searching every bar template everywhere: a match passes the colour tests
+  // exactly when it is the bar beside the dark button.
+  for (auto& [name, game] : RepresentativeStates()) {
+    const Bitmap bmp = game.Render();
+    const Location loc = Locate(bmp);
+    const bool over = name.rfind("game-over", 0) == 0 || name == "table-over-button";
+    EXPECT_EQ(loc.kind == 4, over) << name;
+  }
+}
+
+TEST(StandinPrompts, ButtonsFoundInTheirSearchRectangles) {
+  for (PromptKind k : kAllPrompts) {
+    const PromptLayout& l = LayoutOf(k);
+    const Bitmap bmp = RenderPromptWindow(k);
+    std::vector<int> positions;
+    for (const PromptButton& b : l.buttons)
+      positions.push_back(b.position);
+    const Scan scan = ScanPrompt(bmp, positions);
+    for (const PromptButton& b : l.buttons) {
+      ASSERT_EQ(scan.state[b.position], 'X') << l.title << " " << b.text;
+      EXPECT_EQ(scan.rects[b.position], b.face) << l.title << " " << b.text;
+    }
+    // No label of any prompt matches anywhere else in this window.
+    for (PromptKind other : kAllPrompts)
+      for (const PromptButton& ob : LayoutOf(other).buttons)
+        for (Point at : FindAll(bmp, FreshTemplates().at(ob.templateId), 25)) {
+          const bool own = other == k && at == Point{ob.label.x1, ob.label.y1};
+          EXPECT_TRUE(own) << l.title << ": label " << ob.templateId << " at " << at.x << ","
+                           << at.y;
+        }
+  }
+}
+
+// ---- Digits --------------------------------------------------------------------
+
+// Run signature of a glyph picture: per row the run lengths, then 0.
+std::vector<std::vector<int>> Runs(const std::vector<std::string>& rows) {
+  std::vector<std::vector<int>> out;
+  for (const std::string& r : rows) {
+    std::vector<int> runs;
+    int n = 1;
+    for (std::size_t i = 1; i <= r.size(); ++i) {
+      if (i == r.size() || r[i] != r[i - 1]) {
+        runs.push_back(n);
+        n = 1;
+      } else {
+        ++n;
+      }
+    }
+    out.push_back(runs);
+  }
+  return out;
+}
+
+// The recogniser's rule: same rows, same runs per row, at most two runs off
+// by more than two; the first matching sample wins.
+char Recognise(const std::vector<std::string>& glyph) {
+  const auto g = Runs(glyph);
+  for (const DigitSample& s : kDigitSamples) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 13 && s.rows[i]; ++i)
+      rows.push_back(s.rows[i]);
+    const auto t = Runs(rows);
+    if (t.size() != g.size()) continue;
+    int mismatches = 0;
+    bool rowsEqual = true;
+    for (std::size_t r = 0; r < t.size() && rowsEqual; ++r) {
+      if (t[r].size() != g[r].size()) rowsEqual = false;
+      for (std::size_t i = 0; rowsEqual && i < t[r].size(); ++i)
+        if (std::abs(t[r][i] - g[r][i]) > 2) ++mismatches;
+    }
+    if (rowsEqual && mismatches <= 2) return s.ch;
+  }
+  return '.';
+}
+
+TEST(StandinDigits, NumbersReadBackInEverySize) {
+  for (DigitSize size : {DigitSize::kLarge, DigitSize::kSmall, DigitSize::kMedium}) {
+    for (int number : {0, 1, 23, 456, 789, 1250}) {
+      const int w = NumberWidth(number, size) + 4;
+      Bitmap bmp(w, 20, MakePixel(255, 255, 255));
+      DrawNumber(bmp, 2, 3, number, size, MakePixel(39, 33, 33));
+      // Cut glyphs at empty columns, trim to inked rows, recognise.
+      std::string text;
+      int x = 0;
+      auto inked = [&](int col) {
+        for (int y = 0; y < bmp.Height(); ++y)
+          if (bmp.At(col, y) != MakePixel(255, 255, 255)) return true;
+        return false;
+      };
+      while (x < w) {
+        while (x < w && !inked(x))
+          ++x;
+        if (x >= w) break;
+        const int start = x - 1;
+        while (x < w && inked(x))
+          ++x;
+        const int end = x;
+        int top = bmp.Height(), bottom = -1;
+        for (int y = 0; y < bmp.Height(); ++y)
+          for (int c = start; c <= end; ++c)
+            if (bmp.At(c, y) != MakePixel(255, 255, 255))
+              top = std::min(top, y), bottom = std::max(bottom, y);
+        std::vector<std::string> rows;
+        for (int y = top; y <= bottom; ++y) {
+          std::string r;
+          for (int c = start; c <= end; ++c)
+            r += bmp.At(c, y) == MakePixel(255, 255, 255) ? '.' : '#';
+          rows.push_back(r);
+        }
+        text += Recognise(rows);
+      }
+      EXPECT_EQ(text, std::to_string(number)) << "size " << static_cast<int>(size);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvane::standin
