@@ -41,6 +41,9 @@ TEST(EngineDifferentialTest, ProductionMatchesExhaustiveSearch) {
   std::mt19937 tables(20261212);
   const int count = TableCount();
   int withShots = 0;
+  int single = 0;
+  int kind2 = 0;
+  int far = 0;
   std::size_t totalShots = 0;
   for (int i = 0; i < count; ++i) {
     const TestTable t = RandomTable(tables);
@@ -58,13 +61,21 @@ TEST(EngineDifferentialTest, ProductionMatchesExhaustiveSearch) {
     ASSERT_EQ(fast.pick, oracle.pick) << "table " << i;
     ASSERT_EQ(fastPicks, oraclePicks) << "table " << i;
     if (!oracle.shots.empty()) ++withShots;
+    if (oracle.shots.size() == 1) ++single;
+    if (t.layoutKind == 2 && !oracle.shots.empty()) ++kind2;
+    if (t.launchZone.left > 4000 && !oracle.shots.empty()) ++far;
     totalShots += oracle.shots.size();
   }
-  // The generator must produce tables with and without shots.
+  // The generator must cover tables without shots, with a single (often the
+  // untested fallback) shot, in layout kind 2 and far out on the desktop.
   EXPECT_GT(withShots, count / 3);
   EXPECT_LT(withShots, count);
-  std::printf("%d tables, %d with shots, %zu admissible shots in all\n", count, withShots,
-              totalShots);
+  EXPECT_GT(single, 0);
+  EXPECT_GT(kind2, 0);
+  EXPECT_GT(far, 0);
+  std::printf(
+      "%d tables: %d with shots (%d with one, %d in layout kind 2, %d far out), %zu shots\n", count,
+      withShots, single, kind2, far, totalShots);
 }
 
 }  // namespace

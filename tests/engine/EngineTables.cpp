@@ -120,8 +120,10 @@ TestTable DenseTable() {
 TestTable RandomTable(std::mt19937& random) {
   TestTable t;
   // Origins near the window's edges too: release points then reach negative x.
-  const Point o{Chance(random, 15) ? Uniform(random, -60, 10) : Uniform(random, 0, 500),
-                Chance(random, 10) ? Uniform(random, 40, 70) : Uniform(random, 60, 400)};
+  Point o{Chance(random, 15) ? Uniform(random, -60, 10) : Uniform(random, 0, 500),
+          Chance(random, 10) ? Uniform(random, 40, 70) : Uniform(random, 60, 400)};
+  // Now and then a game far out on a very large desktop.
+  if (Chance(random, 3)) o.x += 4000;
   t.launchZone = LaunchZoneAt(o);
   t.layoutKind = Chance(random, 30) ? 2 : 3;
   const int ly = LaunchLineY(t.launchZone);
