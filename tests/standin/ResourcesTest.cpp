@@ -1,0 +1,41 @@
+// The committed template bitmaps are a fresh cut of the stand-in game, and
+// the program carries them inside.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "resources/Resources.h"
+#include "standin/Templates.h"
+
+namespace corvane {
+namespace {
+
+TEST(Resources, CommittedBitmapsAreAFreshCut) {
+  const std::vector<standin::CutTemplate> cut = standin::CutAllTemplates();
+  std::set<int> cutIds;
+  for (const standin::CutTemplate& t : cut) {
+    cutIds.insert(t.id);
+    const Bitmap* embedded = ResourceBitmap(t.id);
+    ASSERT_NE(embedded, nullptr) << "resources/" << t.id
+                                 << ".bmp is missing; run corvane-cut-templates";
+    EXPECT_TRUE(*embedded == t.picture)
+        << "resources/" << t.id << ".bmp differs from a fresh cut; run corvane-cut-templates";
+  }
+  const std::vector<int> ids = ResourceIds();
+  for (int id : ids)
+    EXPECT_TRUE(cutIds.count(id)) << "resources/" << id << ".bmp is not a template";
+}
+
+TEST(Resources, LookupReturnsTheSameBitmapEveryTime) {
+  const Bitmap* a = ResourceBitmap(998);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, ResourceBitmap(998));
+  EXPECT_EQ(a->Width(), 7);
+  EXPECT_EQ(a->Height(), 23);
+  EXPECT_EQ(a->At(0, 0), MakePixel(238, 145, 12));
+  EXPECT_EQ(ResourceBitmap(12345), nullptr);
+}
+
+}  // namespace
+}  // namespace corvane
