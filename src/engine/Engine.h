@@ -98,16 +98,19 @@ class Engine {
   const std::string& GetLastState() const { return LastState; }
   Point GetLastReadyPos() const { return LastReadyPos; }
 
-  // The final list of admissible shots of the last finished search (the move
-  // is one of them); empty before the first search.
+  // The final list of admissible shots of the last search, in the order
+  // found (the move is one of them). Empty while a search runs and when the
+  // last search found none. Any thread.
   std::vector<Shot> AdmissibleShots() const;
 
   // Blocks until a running search has finished.
   void WaitForSearch();
 
-  // Tests: a fixed seed for every later search instead of the clock.
+  // Tests, while no search runs: a fixed seed for every later search instead
+  // of the clock (whole seconds).
   void SetSeed(std::optional<std::uint64_t> seed) { seed_ = seed; }
-  // Tests: called on the search thread before the search begins.
+  // Tests, while no search runs: called on the search thread before the
+  // search begins.
   void SetSearchStartHook(std::function<void()> hook) { startHook_ = std::move(hook); }
 
  private:
