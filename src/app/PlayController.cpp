@@ -1,0 +1,337 @@
+#include "app/PlayController.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/Statistics.h"
+#include "engine/Engine.h"
+#include "input/MoveExecution.h"
+#include "screen/GameScreen.h"
+#include "screen/WindowFinder.h"
+#include "settings/Settings.h"
+
+namespace corvane {
+
+std::uint32_t PlayHintStartTick = 0;
+bool ForegroundWait = false;
+ScreenPoint HoldAnchor{0, 0};
+std::uint32_t HoldSinceTick = 0;
+
+namespace {
+
+// HoldSinceTick starts at the first firing of timer 105.
+bool holdWatchStarted = false;
+
+constexpr int kMaxPlayTime = 6;  // PlayTime 6: no limit
+
+bool HasEndOfGamePrompt(const std::string& s) {
+  auto at = [&](int position) {
+    return s.size() > static_cast<std::size_t>(position) && s[position] == 'X';
+  };
+  return at(kPosGameOver) || at(kPosPlayAgain);
+}
+
+std::int64_t ToMs(const LocalDateTime& t) {
+  using namespace std::chrono;
+  const sys_days day = year{t.year} / month{static_cast<unsigned>(t.month)} /
+                       std::chrono::day{static_cast<unsigned>(t.day)};
+  return day.time_since_epoch().count() * 86'400'000LL +
+         ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1000LL + t.millisecond;
+}
+
+}  // namespace
+
+std::uint32_t PlayTimeLimitMs(int playTime) {
+  constexpr std::uint32_t kHour = 3'600'000;
+  constexpr std::uint32_t kHours[] = {1, 2, 4, 8, 16, 24};
+  if (playTime < 0 || playTime > 5) return 0;
+  return kHours[playTime] * kHour;
+}
+
+void ResetControllerState() {
+  AutoPlayOn = false;
+  PlayHintPending = false;
+  PlayHintStartTick = 0;
+  ForegroundWait = false;
+  HoldAnchor = {0, 0};
+  HoldSinceTick = 0;
+  holdWatchStarted = false;
+  ResetStatistics();
+}
+
+bool BugReportWindowOpen() {
+  const Platform& platform = ThePlatform();
+  for (WindowId w : platform.TopLevelWindows()) {
+    if (platform.ClassName(w) == kOwnWindowClass && platform.WindowText(w) == kBugReportTitle) {
+      return true;
+    }
+  }
+  return false;
+}
+
+PlayController::PlayController(Engine& engine, GameScreen& screen, TimerHost& timers,
+                               ControllerWindow& window, BoardDisplay& display)
+    : engine_(engine), screen_(screen), timers_(timers), window_(window), display_(display) {}
+
+void PlayController::Start() {
+  ClockEnabled = false;
+  ScanReady = true;
+  window_.SetSlotText(kSlotGames, GamesText(0));
+  window_.SetSlotText(kSlotHiScore, HiScoreText(0));
+  window_.SetSlotText(kSlotTokens, TokensText(0));
+  timers_.StartTimer(kTimerPoll, kPollPeriodMs);
+  timers_.StartTimer(kTimerClockEnable, kClockEnableDelayMs);
+}
+
+std::uint32_t PlayController::StepPeriod() const {
+  return static_cast<std::uint32_t>(PlaySpeed) * 301;
+}
+
+void PlayController::SetStatus(const char* text) {
+  window_.SetSlotText(kSlotStatus, text);
+}
+
+void PlayController::OnTimer(int id) {
+  switch (id) {
+    case kTimerTray:
+      timers_.StopTimer(kTimerTray);
+      window_.HideIntoTray();
+      break;
+    case kTimerPoll:
+      OnPollTimer();
+      break;
+    case kTimerAutoPlayStep:
+      OnAutoPlayTimer();
+      break;
+    case kTimerPlayTime:
+      OnPlayTimeTimer();
+      break;
+    case kTimerClock:
+      OnClockTimer();
+      break;
+    case kTimerClockEnable:
+      timers_.StopTimer(kTimerClockEnable);
+      ClockEnabled = true;
+      break;
+    case kTimerForeground:
+      OnForegroundTimer();
+      break;
+    case kTimerShowHintFinish:
+      OnShowHintFinishTimer();
+      break;
+    case kTimerStepFinish:
+      OnStepFinishTimer();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Timer 104: game presence poll -------------------------------------------
+
+void PlayController::OnPollTimer() {
+  timers_.StopTimer(kTimerPoll);
+  if (!BugReportWindowOpen()) {
+    if (screen_.IsAreaLocated() || screen_.LocateGame()) {
+      MonitorStep();
+    } else if (!screen_.HasTargetWindow()) {
+      SetStatus(kTextGameNotFound);
+    } else if (!screen_.IsAreaLocated()) {
+      SetStatus(ZoomResetPending ? kTextSearchingAfterNewWindow : kTextSearching);
+    }
+  }
+  timers_.StartTimer(kTimerPoll, kPollPeriodMs);
+}
+
+void PlayController::MonitorStep() {
+  if (!AutoPlayOn) {
+    const std::string s = screen_.ScanScreen();
+    UpdateStatistics(s, screen_, window_);
+    display_.SetState(s);
+    if (AlwaysHint) display_.ShowActions(engine_.Evaluate(s));
+  }
+  if (EngineBusy.load(std::memory_order_acquire)) {
+    SetStatus(kTextThinking);
+  } else if (AutoPlayOn) {
+    SetStatus(kTextPlaying);
+  } else {
+    SetStatus(kTextMonitoring);
+  }
+}
+
+// ---- Timer 105: autoplay step and hold watchdog --------------------------------
+
+void PlayController::OnAutoPlayTimer() {
+  timers_.StopTimer(kTimerAutoPlayStep);
+  Platform& platform = ThePlatform();
+  if (!holdWatchStarted) {
+    holdWatchStarted = true;
+    HoldSinceTick = platform.TickCount();
+  }
+  if (ScanReady) AutoPlayStep();
+  // The game window is gone: stop. (Only while AutoPlay runs: with AutoPlay
+  // off the command would try to start it.)
+  if (!screen_.HasTargetWindow() && AutoPlayOn) OnAutoPlay();
+  HoldWatchdog();
+  if (AutoPlayOn) timers_.StartTimer(kTimerAutoPlayStep, StepPeriod());
+}
+
+void PlayController::HoldWatchdog() {
+  Platform& platform = ThePlatform();
+  if (!MouseButtonHeld(false) || !AutoPlayOn) {
+    HoldSinceTick = platform.TickCount();
+    return;
+  }
+  const ScreenPoint p = platform.CursorPos();
+  const int dx = p.x - HoldAnchor.x;
+  const int dy = p.y - HoldAnchor.y;
+  const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+  if (distance > kHoldRadius) {
+    HoldAnchor = p;
+    HoldSinceTick = platform.TickCount();
+  }
+  if (platform.TickCount() - HoldSinceTick >= kHoldStopMs) {
+    const ScreenPoint now = platform.CursorPos();
+    if (platform.WindowAt(now) != window_.AutoPlayButton()) OnAutoPlay();
+  }
+}
+
+void PlayController::AutoPlayStep() {
+  const std::string s = screen_.ScanScreen();
+  UpdateStatistics(s, screen_, window_);
+  display_.SetState(s);
+  if (!AlwaysPlayAgain && HasEndOfGamePrompt(s)) {
+    OnAutoPlay();
+    return;
+  }
+  ScanReady = false;
+  const ActionList actions = engine_.Evaluate(s);
+  if (EngineBusy.load(std::memory_order_acquire)) {
+    timers_.StartTimer(kTimerStepFinish, kEngineWaitPeriodMs);
+    return;
+  }
+  ScanReady = PerformActions(screen_, actions);
+  if (PlayHintPending &&
+      (!actions.empty() || ThePlatform().TickCount() - PlayHintStartTick >= kPlayHintGiveUpMs)) {
+    OnAutoPlay();
+  }
+}
+
+// ---- Timers 112 and 110: the engine has finished -------------------------------
+
+void PlayController::OnStepFinishTimer() {
+  if (EngineBusy.load(std::memory_order_acquire)) return;
+  timers_.StopTimer(kTimerStepFinish);
+  screen_.ScanScreen();
+  if (HintPoints.HasMove()) {
+    if (AutoPlayOn) PerformActions(screen_, ActionList{MoveCode});
+    if (PlayHintPending) OnAutoPlay();
+  }
+  ScanReady = true;
+  if (AutoPlayOn) timers_.StartTimer(kTimerAutoPlayStep, StepPeriod());
+}
+
+void PlayController::OnShowHintFinishTimer() {
+  if (EngineBusy.load(std::memory_order_acquire)) return;
+  timers_.StopTimer(kTimerShowHintFinish);
+  const std::string s = screen_.ScanScreen();
+  if (HintPoints.HasMove()) {
+    display_.SetState(s);
+    display_.ShowActions(ActionList{MoveCode});
+  }
+}
+
+// ---- Timers 106, 107, 109 -------------------------------------------------------
+
+void PlayController::OnPlayTimeTimer() {
+  timers_.StopTimer(kTimerPlayTime);
+  AlwaysPlayAgain = false;
+}
+
+void PlayController::ArmPlayTimeLimit() {
+  if (const std::uint32_t period = PlayTimeLimitMs(PlayTime); period != 0) {
+    timers_.StartTimer(kTimerPlayTime, period);
+  } else if (PlayTime == kMaxPlayTime) {
+    timers_.StopTimer(kTimerPlayTime);
+  }
+}
+
+void PlayController::OnClockTimer() {
+  if (!ClockEnabled) return;
+  const std::int64_t elapsed = ToMs(ThePlatform().LocalTime()) - ToMs(AutoPlayStartTime);
+  window_.SetSlotText(kSlotClock, ClockText(elapsed));
+}
+
+void PlayController::OnForegroundTimer() {
+  timers_.StopTimer(kTimerForeground);
+  if (screen_.IsGameForeground() || MouseButtonHeld(false)) {
+    timers_.StartTimer(kTimerForeground, kForegroundCheckMs);
+  } else if (ForegroundWait) {
+    screen_.BringGameToFront();
+    ForegroundWait = false;
+    timers_.StartTimer(kTimerForeground, kForegroundCheckMs);
+  } else {
+    ForegroundWait = true;
+    timers_.StartTimer(kTimerForeground, kForegroundGraceMs);
+  }
+}
+
+// ---- The three commands -------------------------------------------------------
+
+void PlayController::OnShowHint() {
+  if (!screen_.IsAreaLocated() || AutoPlayOn || !ScanReady) return;
+  const std::string s = screen_.ScanScreen();
+  display_.SetState(s);
+  UpdateStatistics(s, screen_, window_);
+  const ActionList actions = engine_.Evaluate(s);
+  if (EngineBusy.load(std::memory_order_acquire)) {
+    timers_.StartTimer(kTimerShowHintFinish, kEngineWaitPeriodMs);
+  } else {
+    display_.ShowActions(actions);
+  }
+}
+
+void PlayController::OnPlayHint() {
+  if (!screen_.IsAreaLocated() || AutoPlayOn || !ScanReady) return;
+  PlayHintStartTick = ThePlatform().TickCount();
+  PlayHintPending = true;
+  OnAutoPlay();
+}
+
+void PlayController::OnAutoPlay() {
+  Platform& platform = ThePlatform();
+  if (!AutoPlayOn && !screen_.LocateGame()) return;
+  AutoPlayOn = !AutoPlayOn;
+
+  if (AutoPlayOn) {
+    if (!PlayHintPending) {
+      const ScreenPoint p = platform.CursorPos();
+      MoveMouseTo(p.x, p.y - kAutoPlayCursorLift);
+    }
+    timers_.StartTimer(kTimerAutoPlayStep, kAutoPlayFirstStepMs);
+    ArmPlayTimeLimit();
+    AutoPlayStartTime = platform.LocalTime();
+    timers_.StartTimer(kTimerClock, kClockPeriodMs);
+  } else {
+    PlayHintPending = false;
+    timers_.StopTimer(kTimerAutoPlayStep);
+    timers_.StopTimer(kTimerPlayTime);
+    timers_.StopTimer(kTimerClock);
+  }
+
+  if (PlayTime < kMaxPlayTime && !AlwaysPlayAgain) AlwaysPlayAgain = true;
+
+  if (AutoPlayOn) {
+    if (!screen_.IsGameForeground()) screen_.BringGameToFront();
+    timers_.StartTimer(kTimerForeground, kForegroundCheckMs);
+  } else {
+    timers_.StopTimer(kTimerForeground);
+  }
+  window_.ShowAutoPlayState(AutoPlayOn);
+}
+
+void PlayController::OnMinimize() {
+  if (MinimizeToTray) timers_.StartTimer(kTimerTray, kTrayDelayMs);
+}
+
+}  // namespace corvane

@@ -1,0 +1,125 @@
+#pragma once
+// The play controller: everything the program does after start-up runs in
+// its timer handlers, on the window thread.
+//
+// Timer 104 polls for the game every 500 ms and runs the monitor step (scan,
+// statistics, board display, a hint when AlwaysHint is on, the status line).
+// While AutoPlay runs, timer 105 runs the autoplay step (scan, statistics,
+// stop at the end of a game when playing again is off, ask the engine, play)
+// and the hold watchdog; timer 112 finishes a step whose search was still
+// running; 109 keeps the game in front; 107 shows the clock; 106 ends playing
+// again when the play time is over. Show Hint waits for a search with 110.
+// Play Hint is an AutoPlay run that ends by itself after one action list.
+
+#include <cstdint>
+#include <string>
+
+#include "app/ControllerViews.h"
+#include "engine/TableModel.h"
+#include "platform/Platform.h"
+
+namespace corvane {
+
+class Engine;
+class GameScreen;
+
+// Timer ids of the main window, one purpose each.
+enum TimerId : int {
+  kTimerTray = 103,            // 100 ms once: hide into the tray
+  kTimerPoll = 104,            // 500 ms: game presence poll and monitor step
+  kTimerAutoPlayStep = 105,    // autoplay step and hold watchdog
+  kTimerPlayTime = 106,        // end of the play time
+  kTimerClock = 107,           // 1 s: elapsed-time clock
+  kTimerClockEnable = 108,     // 60 s once: enable the clock
+  kTimerForeground = 109,      // keep the game window in front
+  kTimerShowHintFinish = 110,  // 20 ms: finish Show Hint once the engine is idle
+  kTimerStepFinish = 112,      // 20 ms: finish the autoplay step once the engine is idle
+};
+
+inline constexpr std::uint32_t kPollPeriodMs = 500;
+inline constexpr std::uint32_t kAutoPlayFirstStepMs = 500;
+inline constexpr std::uint32_t kClockPeriodMs = 1000;
+inline constexpr std::uint32_t kClockEnableDelayMs = 60'000;
+inline constexpr std::uint32_t kEngineWaitPeriodMs = 20;
+inline constexpr std::uint32_t kTrayDelayMs = 100;
+inline constexpr std::uint32_t kForegroundCheckMs = 500;
+inline constexpr std::uint32_t kForegroundGraceMs = 3000;
+inline constexpr std::uint32_t kHoldStopMs = 3000;
+inline constexpr float kHoldRadius = 15.0f;
+inline constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
+inline constexpr int kAutoPlayCursorLift = 25;
+
+// The bug-report window whose presence pauses the poll.
+inline constexpr const char* kBugReportTitle = "Send Bug Report";
+
+// Period of timer 106 for PlayTime 0 to 5 (1, 2, 4, 8, 16, 24 hours); 0 for
+// any other value.
+std::uint32_t PlayTimeLimitMs(int playTime);
+
+// Process-wide controller state (the run flags AutoPlayOn and
+// PlayHintPending live with move execution).
+extern std::uint32_t PlayHintStartTick;
+extern bool ForegroundWait;
+extern ScreenPoint HoldAnchor;
+extern std::uint32_t HoldSinceTick;
+
+// Puts the process-wide controller state, the run flags and the statistics
+// back to their start values (tests).
+void ResetControllerState();
+
+// True while the bug-report window is open (a top-level window of the
+// program's own class with its title).
+bool BugReportWindowOpen();
+
+class PlayController {
+ public:
+  // None is owned; all must outlive the controller.
+  PlayController(Engine& engine, GameScreen& screen, TimerHost& timers, ControllerWindow& window,
+                 BoardDisplay& display);
+  virtual ~PlayController() = default;
+  PlayController(const PlayController&) = delete;
+  PlayController& operator=(const PlayController&) = delete;
+
+  // Start-up: controller state, the three statistics texts, timers 104 and 108.
+  void Start();
+
+  // The one handler for every timer of the main window.
+  void OnTimer(int id);
+
+  void MonitorStep();
+  void AutoPlayStep();
+  // Starts timer 106 for PlayTime 0 to 5, stops it for 6.
+  void ArmPlayTimeLimit();
+
+  // The three buttons.
+  void OnShowHint();
+  void OnPlayHint();
+  void OnAutoPlay();
+  // The window's minimize command: hides into the tray 100 ms later when
+  // MinimizeToTray is on.
+  void OnMinimize();
+
+  bool ScanReady = true;
+  bool ClockEnabled = false;
+  LocalDateTime AutoPlayStartTime{};
+
+ private:
+  void OnPollTimer();
+  void OnAutoPlayTimer();
+  void HoldWatchdog();
+  void OnStepFinishTimer();
+  void OnShowHintFinishTimer();
+  void OnPlayTimeTimer();
+  void OnClockTimer();
+  void OnForegroundTimer();
+  void SetStatus(const char* text);
+  std::uint32_t StepPeriod() const;
+
+  Engine& engine_;
+  GameScreen& screen_;
+  TimerHost& timers_;
+  ControllerWindow& window_;
+  BoardDisplay& display_;
+};
+
+}  // namespace corvane

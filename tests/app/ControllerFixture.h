@@ -1,0 +1,120 @@
+#pragma once
+// The play controller on the virtual desktop: a browser showing a scripted
+// game, the program's main window with its AutoPlay button, fake views, and
+// the virtual-clock timer host.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/PlayController.h"
+#include "app/Statistics.h"
+#include "engine/Engine.h"
+#include "input/MoveExecution.h"
+#include "platform/virtual/VirtualDesktop.h"
+#include "screen/GameScreen.h"
+#include "support/SyntheticTemplates.h"
+#include "support/VirtualTimerHost.h"
+
+namespace corvane::testing {
+
+class FakeWindow : public ControllerWindow {
+ public:
+  bool SetSlotText(int slot, const std::string& text) override;
+  void ShowAutoPlayState(bool running) override { autoPlayStates.push_back(running); }
+  WindowId AutoPlayButton() const override { return button; }
+  void HideIntoTray() override { ++trayHides; }
+
+  // How often the slot was written.
+  int Writes(int slot) const;
+
+  std::array<std::string, 5> slots;
+  std::vector<std::pair<int, std::string>> writes;
+  std::vector<bool> autoPlayStates;
+  WindowId button = kNoWindow;
+  int trayHides = 0;
+};
+
+class FakeDisplay : public BoardDisplay {
+ public:
+  void SetState(const std::string& s) override { states.push_back(s); }
+  void ShowActions(const ActionList& a) override { actions.push_back(a); }
+  std::vector<std::string> states;
+  std::vector<ActionList> actions;
+};
+
+// What the scripted game shows. Anchors sit in the top-left quarter of the
+// browser so that a changed screen is found again at once.
+enum class Scene {
+  kBlank,          // no game area
+  kIdle,           // the lobby anchor alone: nothing to do
+  kLobby,          // the lobby with its button (position 1)
+  kGameOverLeft,   // game-over bar (position 14), anchor in the left third
+  kGameOverRight,  // game-over bar, anchor further right
+  kFinalScore,     // game-over form with score and tokens (position 14)
+};
+
+class FakeGame : public VirtualWindowClient {
+ public:
+  explicit FakeGame(const SyntheticTemplates& templates) : templates_(templates) {}
+  void Paint(Bitmap& surface) override;
+  void OnMouse(WindowId self, const VirtualMouseEvent& e) override;
+  // The click area of the scene's button in window coordinates (empty when
+  // it has none).
+  static Rect ButtonRect(Scene scene);
+
+  Scene scene = Scene::kBlank;
+  int score = 0;
+  int tokens = 0;
+  // Where a click on the scene's button leads.
+  std::map<Scene, Scene> next;
+  int clicks = 0;
+
+ private:
+  const SyntheticTemplates& templates_;
+};
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  ControllerTest();
+  ~ControllerTest() override;
+
+  void Run(std::uint64_t ms) { host_.RunFor(ms); }
+  bool RunUntil(const std::function<bool()>& done, std::uint64_t ms) {
+    return host_.RunUntil(done, ms);
+  }
+  // Runs until AutoPlay is off; returns whether it stopped within `ms`.
+  bool RunUntilStopped(std::uint64_t ms) {
+    return RunUntil([] { return !AutoPlayOn; }, ms);
+  }
+  // Presses sent since the events were last cleared.
+  int Presses() const;
+  // A "Play Again?" prompt window with its button.
+  WindowId OpenPlayAgainWindow();
+  // Holds the search thread before it starts searching until released.
+  void HoldSearches();
+  void ReleaseSearches();
+
+  VirtualDesktop desktop_{1600, 1200};
+  PlatformScope scope_;
+  SyntheticTemplates templates_;
+  FakeGame game_{templates_};
+  WindowId browser_ = kNoWindow;
+  WindowId main_ = kNoWindow;
+  FakeWindow window_;
+  FakeDisplay display_;
+  VirtualTimerHost host_{desktop_};
+  Engine engine_;
+  GameScreen screen_;
+  PlayController controller_{engine_, screen_, host_, window_, display_};
+
+ private:
+  bool holdSearch_ = false;
+  std::atomic<bool> searchReleased_{true};
+};
+
+}  // namespace corvane::testing

@@ -1,0 +1,94 @@
+// Statistics counted from the game-over screens, and the slot texts.
+#include <gtest/gtest.h>
+
+#include "app/ControllerFixture.h"
+#include "settings/Settings.h"
+
+namespace corvane::testing {
+namespace {
+
+TEST(SlotTexts, FormatsAsTheWindowShowsThem) {
+  EXPECT_EQ(GamesText(0), "Games: 0");
+  EXPECT_EQ(HiScoreText(12345), "HiScore: 12345");
+  EXPECT_EQ(TokensText(-3), "Tokens: -3");
+  const struct {
+    std::int64_t ms;
+    const char* text;
+  } clocks[] = {
+      {0, "00:00:00"},          {999, "00:00:01"},        {61'000, "00:01:01"},
+      {3'723'000, "01:02:03"},  {86'399'000, "23:59:59"}, {86'400'000, "00:00:00"},
+      {90'061'000, "01:01:01"}, {-1'000, "23:59:59"},
+  };
+  for (const auto& c : clocks)
+    EXPECT_EQ(ClockText(c.ms), c.text) << c.ms;
+}
+
+class StatisticsTest : public ControllerTest {};
+
+TEST_F(StatisticsTest, AGameOverScreenIsCountedOnceWithItsScoreAndTokens) {
+  game_.scene = Scene::kFinalScore;
+  game_.score = 1234;
+  game_.tokens = 56;
+  Run(5000);  // ten polls see the same screen
+  EXPECT_EQ(GamesCount, 1);
+  EXPECT_EQ(HighScore, 1234);
+  EXPECT_EQ(TokensTotal, 56);
+  EXPECT_EQ(window_.slots[kSlotGames], "Games: 1");
+  EXPECT_EQ(window_.slots[kSlotHiScore], "HiScore: 1234");
+  EXPECT_EQ(window_.slots[kSlotTokens], "Tokens: 56");
+  EXPECT_EQ(window_.Writes(kSlotGames), 2);  // start-up and the one count
+
+  // Back in the lobby with the game in front: the next game-over counts; a
+  // lower score leaves the best but the slot is written again.
+  game_.scene = Scene::kIdle;
+  Run(1000);
+  game_.scene = Scene::kFinalScore;
+  game_.score = 900;
+  game_.tokens = 7;
+  Run(1000);
+  EXPECT_EQ(GamesCount, 2);
+  EXPECT_EQ(HighScore, 1234);
+  EXPECT_EQ(TokensTotal, 63);
+  EXPECT_EQ(window_.Writes(kSlotHiScore), 3);
+  EXPECT_EQ(window_.slots[kSlotTokens], "Tokens: 63");
+}
+
+TEST_F(StatisticsTest, OnlyAScanWithTheGameInFrontArmsTheNextCount) {
+  game_.scene = Scene::kFinalScore;
+  game_.score = 10;
+  Run(1000);
+  ASSERT_EQ(GamesCount, 1);
+  // A screen without the game-over form while another window is in front.
+  const WindowId other = desktop_.AddWindow("Notes", "Editor", {1100, 600, 1500, 900});
+  desktop_.SetForegroundWindow(other);
+  game_.scene = Scene::kIdle;
+  Run(2000);
+  game_.scene = Scene::kFinalScore;
+  Run(1000);
+  EXPECT_EQ(GamesCount, 1);
+  EXPECT_FALSE(GameOverArmed);
+}
+
+TEST_F(StatisticsTest, AGameOverWithItsAnchorInTheLeftThirdIsNotAddedToTheGames) {
+  const struct {
+    Scene scene;
+    int games;
+  } cases[] = {{Scene::kGameOverLeft, 0}, {Scene::kGameOverRight, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.scene));
+    ResetStatistics();
+    window_.writes.clear();
+    game_.scene = Scene::kIdle;
+    Run(1000);
+    game_.scene = c.scene;
+    Run(1500);
+    EXPECT_EQ(GamesCount, c.games);
+    EXPECT_EQ(window_.slots[kSlotGames], GamesText(c.games));
+    // Score and tokens are still written (read as 0 here).
+    EXPECT_EQ(window_.Writes(kSlotHiScore), 1);
+    EXPECT_EQ(window_.Writes(kSlotTokens), 1);
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing
