@@ -122,7 +122,9 @@ TestTable RandomTable(std::mt19937& random) {
   // Origins near the window's edges too: release points then reach negative x.
   Point o{Chance(random, 15) ? Uniform(random, -60, 10) : Uniform(random, 0, 500),
           Chance(random, 10) ? Uniform(random, 40, 70) : Uniform(random, 60, 400)};
-  // Now and then a game far out on a very large desktop.
+  // Now and then a game far out on a very large desktop: just inside the
+  // coordinates where the fast search solves for release points, and beyond.
+  if (Chance(random, 3)) o.x += 3400;
   if (Chance(random, 3)) o.x += 4000;
   t.launchZone = LaunchZoneAt(o);
   t.layoutKind = Chance(random, 30) ? 2 : 3;
