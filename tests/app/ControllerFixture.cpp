@@ -122,6 +122,14 @@ void FakeGame::OnMouse(WindowId, const VirtualMouseEvent& e) {
   if (auto it = next.find(scene); it != next.end()) scene = it->second;
 }
 
+void PromptWindow::OnMouse(WindowId self, const VirtualMouseEvent& e) {
+  if (e.kind != VirtualMouseEvent::Kind::kDown || !e.primary) return;
+  if (e.x < button_.left || e.x >= button_.right || e.y < button_.top || e.y >= button_.bottom)
+    return;
+  ++clicks;
+  desktop_.DestroyWindow(self);
+}
+
 ControllerTest::ControllerTest() : scope_(desktop_) {
   ResetScreenReading();
   ResetTableModel();
@@ -181,7 +189,8 @@ int ControllerTest::Presses() const {
 }
 
 WindowId ControllerTest::OpenPlayAgainWindow() {
-  const WindowId w = desktop_.AddWindow("Play Again?", "Chromium", {300, 300, 700, 600});
+  const WindowId w =
+      desktop_.AddWindow("Play Again?", "Chromium", {300, 300, 700, 600}, &playAgain_);
   templates_.DrawCentred(*desktop_.Surface(w), 209, 60, 86);
   return w;
 }

@@ -78,6 +78,19 @@ class FakeGame : public VirtualWindowClient {
   const SyntheticTemplates& templates_;
 };
 
+// A prompt window that closes when its button is clicked.
+class PromptWindow : public VirtualWindowClient {
+ public:
+  PromptWindow(VirtualDesktop& desktop, Rect button) : desktop_(desktop), button_(button) {}
+  void Paint(Bitmap&) override {}
+  void OnMouse(WindowId self, const VirtualMouseEvent& e) override;
+  int clicks = 0;
+
+ private:
+  VirtualDesktop& desktop_;
+  Rect button_;
+};
+
 class ControllerTest : public ::testing::Test {
  protected:
   ControllerTest();
@@ -91,9 +104,16 @@ class ControllerTest : public ::testing::Test {
   bool RunUntilStopped(std::uint64_t ms) {
     return RunUntil([] { return !AutoPlayOn; }, ms);
   }
+  // Runs the poll for a second (a changed screen is lost on the first poll)
+  // and then until the game area is located (at most 6 polls).
+  bool RunUntilLocated() {
+    Run(1000);
+    return RunUntil([this] { return screen_.IsAreaLocated(); }, 5000);
+  }
   // Presses sent since the events were last cleared.
   int Presses() const;
-  // A "Play Again?" prompt window with its button.
+  // A "Play Again?" prompt window with its button; a click on the button
+  // closes it.
   WindowId OpenPlayAgainWindow();
   // Holds the search thread before it starts searching until released.
   void HoldSearches();
@@ -103,6 +123,7 @@ class ControllerTest : public ::testing::Test {
   PlatformScope scope_;
   SyntheticTemplates templates_;
   FakeGame game_{templates_};
+  PromptWindow playAgain_{desktop_, {60 - 35, 86 - 15, 60 + 35, 86 + 12}};
   WindowId browser_ = kNoWindow;
   WindowId main_ = kNoWindow;
   FakeWindow window_;

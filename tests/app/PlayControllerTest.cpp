@@ -26,5 +26,491 @@ TEST_F(PlayControllerTest, StartUpShowsZeroStatisticsAndNoStatusUntilTheFirstPol
   EXPECT_EQ(window_.Writes(kSlotStatus), 1);
 }
 
+TEST_F(PlayControllerTest, TheStatusLineSaysWhatThePollFinds) {
+  // No browser at all.
+  game_.scene = Scene::kIdle;
+  desktop_.Show(browser_, false);
+  Run(500);
+  EXPECT_EQ(window_.slots[kSlotStatus], "Game Not Found");
+  Run(1500);
+  EXPECT_EQ(window_.Writes(kSlotStatus), 4);  // refreshed every poll
+
+  // A browser without the game: the new window's zoom reset is pending
+  // until it has been in front for 3 s.
+  game_.scene = Scene::kBlank;
+  desktop_.Show(browser_, true);
+  desktop_.SetForegroundWindow(main_);
+  Run(500);
+  EXPECT_EQ(window_.slots[kSlotStatus], "searching for game area");
+  desktop_.SetForegroundWindow(browser_);
+  Run(3500);
+  EXPECT_EQ(window_.slots[kSlotStatus], "Searching for game area");
+
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  Run(500);
+  EXPECT_EQ(window_.slots[kSlotStatus], "Monitoring game...");
+
+  controller_.OnAutoPlay();
+  Run(1000);
+  EXPECT_EQ(window_.slots[kSlotStatus], "Playing...");
+
+  // A search that runs across a poll.
+  HoldSearches();
+  game_.scene = Scene::kBlank;
+  Run(400);
+  game_.scene = Scene::kIdle;
+  ForceEvaluate = true;
+  ASSERT_TRUE(RunUntil([] { return EngineBusy.load(); }, 5000));
+  Run(600);
+  EXPECT_EQ(window_.slots[kSlotStatus], "Thinking...");
+  ReleaseSearches();
+  Run(600);
+  EXPECT_EQ(window_.slots[kSlotStatus], "Playing...");
+}
+
+TEST_F(PlayControllerTest, TheBugReportWindowPausesThePoll) {
+  game_.scene = Scene::kIdle;
+  Run(1000);
+  ASSERT_EQ(window_.slots[kSlotStatus], "Monitoring game...");
+  // A window with the title but another class does not count.
+  const WindowId foreign = desktop_.AddWindow("Send Bug Report", "Mail", {1100, 500, 1400, 700});
+  Run(500);
+  const int statusWrites = window_.Writes(kSlotStatus);
+  const std::size_t scans = display_.states.size();
+  EXPECT_GT(statusWrites, 0);
+
+  VirtualWindowSpec spec;
+  spec.title = kBugReportTitle;
+  spec.class_name = kOwnWindowClass;
+  spec.rect = {1100, 500, 1400, 700};
+  const WindowId report = desktop_.AddWindow(spec);
+  Run(500);
+  const int pausedWrites = window_.Writes(kSlotStatus);
+  const std::size_t pausedScans = display_.states.size();
+  game_.scene = Scene::kBlank;
+  desktop_.DestroyWindow(browser_);
+  Run(5000);
+  EXPECT_EQ(window_.Writes(kSlotStatus), pausedWrites);
+  EXPECT_EQ(display_.states.size(), pausedScans);
+  EXPECT_TRUE(host_.IsRunning(kTimerPoll));
+  EXPECT_GE(pausedScans, scans);
+
+  desktop_.DestroyWindow(report);
+  Run(1000);  // the first poll still takes the area for located
+  EXPECT_EQ(window_.slots[kSlotStatus], "Game Not Found");
+  (void)foreign;
+}
+
+TEST_F(PlayControllerTest, WithAlwaysHintOffTheMonitorStepNeverSearches) {
+  for (const bool alwaysHint : {false, true}) {
+    SCOPED_TRACE(alwaysHint);
+    AlwaysHint = alwaysHint;
+    engine_.WaitForSearch();
+    display_ = FakeDisplay();
+    game_.scene = Scene::kBlank;
+    Run(1000);
+    game_.scene = Scene::kIdle;
+    Run(3000);
+    // The board display shows every scan either way.
+    ASSERT_FALSE(display_.states.empty());
+    EXPECT_EQ(display_.states.back(), kBlankScreenState);
+    EXPECT_EQ(engine_.GetLastState() == kBlankScreenState, alwaysHint);
+    EXPECT_EQ(display_.actions.empty(), !alwaysHint);
+  }
+}
+
+TEST_F(PlayControllerTest, AnEndOfGamePromptEndsAutoPlayWithoutAClickWhenPlayingAgainIsOff) {
+  struct Case {
+    const char* what;
+    bool playAgainWindow;  // else the game-over screen
+    bool alwaysPlayAgain;
+    bool stops;
+    int presses;
+  };
+  const Case cases[] = {
+      {"play again window, off", true, false, true, 0},
+      {"game-over screen, off", false, false, true, 0},
+      {"play again window, on", true, true, false, 1},
+      {"game-over screen, on", false, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlwaysPlayAgain = c.alwaysPlayAgain;
+    game_.scene = Scene::kIdle;
+    game_.next = {{Scene::kGameOverRight, Scene::kIdle}};
+    ASSERT_TRUE(RunUntilLocated());
+    controller_.OnAutoPlay();
+    ASSERT_TRUE(AutoPlayOn);
+    Run(2000);
+    desktop_.ClearEvents();
+    WindowId prompt = kNoWindow;
+    if (c.playAgainWindow) {
+      prompt = OpenPlayAgainWindow();
+      desktop_.SetForegroundWindow(prompt);  // the prompt window is the one clicked
+    } else {
+      game_.scene = Scene::kGameOverRight;
+    }
+    EXPECT_EQ(RunUntilStopped(5000), c.stops);
+    EXPECT_EQ(Presses(), c.presses);
+    EXPECT_EQ(AlwaysPlayAgain, c.alwaysPlayAgain);  // PlayTime 6 leaves it alone
+    if (AutoPlayOn) controller_.OnAutoPlay();
+    if (prompt != kNoWindow) desktop_.DestroyWindow(prompt);
+    desktop_.SetForegroundWindow(browser_);
+  }
+}
+
+TEST_F(PlayControllerTest, ThePlayTimeEndsPlayingAgainAfterTheHourAndARestartRestoresIt) {
+  PlayTime = 0;
+  PlaySpeed = 10;  // fewer steps for the hour
+  AlwaysPlayAgain = false;
+  game_.scene = Scene::kIdle;
+  game_.next = {{Scene::kGameOverRight, Scene::kIdle}};
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.OnAutoPlay();
+  EXPECT_TRUE(AlwaysPlayAgain);  // a limit in force switches playing again on
+  EXPECT_EQ(host_.Period(kTimerPlayTime), 3'600'000u);
+
+  // A game ending within the hour is played again.
+  Run(59 * 60'000);
+  desktop_.ClearEvents();
+  game_.scene = Scene::kGameOverRight;
+  Run(10'000);
+  EXPECT_EQ(game_.scene, Scene::kIdle);
+  EXPECT_EQ(Presses(), 1);
+  EXPECT_TRUE(AutoPlayOn);
+
+  Run(60'000);
+  EXPECT_FALSE(AlwaysPlayAgain);
+  EXPECT_FALSE(host_.IsRunning(kTimerPlayTime));
+  EXPECT_TRUE(AutoPlayOn);
+  desktop_.ClearEvents();
+  game_.scene = Scene::kGameOverRight;
+  EXPECT_TRUE(RunUntilStopped(10'000));
+  EXPECT_EQ(Presses(), 0);
+  // Stopping switched it on again; so does the next start, with a new hour.
+  EXPECT_TRUE(AlwaysPlayAgain);
+  AlwaysPlayAgain = false;
+  controller_.OnAutoPlay();
+  EXPECT_TRUE(AlwaysPlayAgain);
+  EXPECT_EQ(host_.Period(kTimerPlayTime), 3'600'000u);
+}
+
+TEST_F(PlayControllerTest, ArmPlayTimeLimitFollowsPlayTime) {
+  const struct {
+    int playTime;
+    bool running;
+    std::uint32_t period;
+  } cases[] = {{0, true, 3'600'000},  {1, true, 7'200'000},  {2, true, 14'400'000},
+               {3, true, 28'800'000}, {4, true, 57'600'000}, {5, true, 86'400'000},
+               {6, false, 0},         {7, true, 1234},       {-1, true, 1234}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.playTime);
+    host_.StartTimer(kTimerPlayTime, 1234);  // other values leave it as it is
+    PlayTime = c.playTime;
+    controller_.ArmPlayTimeLimit();
+    EXPECT_EQ(host_.IsRunning(kTimerPlayTime), c.running);
+    EXPECT_EQ(host_.Period(kTimerPlayTime), c.period);
+  }
+}
+
+TEST_F(PlayControllerTest, HoldingTheMouseStillForThreeSecondsStopsAutoPlay) {
+  struct Case {
+    const char* what;
+    bool swapped;
+    MouseButton button;
+    bool onAutoPlayButton;
+    int stepX;  // cursor move every 1000 ms while held
+    bool stops;
+  };
+  const Case cases[] = {
+      {"held still", false, MouseButton::kLeft, false, 0, true},
+      {"small moves stay within 15 px", false, MouseButton::kLeft, false, 5, true},
+      {"larger moves restart the 3 s", false, MouseButton::kLeft, false, 16, false},
+      {"on the AutoPlay button", false, MouseButton::kLeft, true, 0, false},
+      {"swapped: the right button is primary", true, MouseButton::kRight, false, 0, true},
+      {"swapped: the left button does not count", true, MouseButton::kLeft, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop_.SetButtonsSwapped(c.swapped);
+    game_.scene = Scene::kIdle;
+    ASSERT_TRUE(RunUntilLocated());
+    controller_.OnAutoPlay();
+    ASSERT_TRUE(AutoPlayOn);
+    Run(2000);
+    const ScreenPoint start = c.onAutoPlayButton
+                                  ? ScreenPoint{1100 + 150, 100 + 250}
+                                  : ScreenPoint{600 + 40 * static_cast<int>(&c - cases), 900};
+    desktop_.MoveCursor(start);
+    desktop_.ButtonDown(c.button);
+    const std::uint64_t pressed = desktop_.ElapsedMs();
+    bool stopped = false;
+    for (int second = 1; second <= 6 && !stopped; ++second) {
+      stopped = RunUntilStopped(1000);
+      if (c.stepX != 0) desktop_.MoveCursor({start.x + c.stepX * second, start.y});
+    }
+    const std::uint64_t held = desktop_.ElapsedMs() - pressed;
+    EXPECT_EQ(stopped, c.stops);
+    if (c.stops) {
+      EXPECT_GE(held, 3000u);
+      EXPECT_LE(held, 3000u + 2 * 301u);
+    }
+    desktop_.ButtonUp(c.button);
+    if (AutoPlayOn) controller_.OnAutoPlay();
+    desktop_.SetButtonsSwapped(false);
+    desktop_.SetForegroundWindow(browser_);
+  }
+}
+
+TEST_F(PlayControllerTest, TheGameIsBroughtBackToTheFrontAfterAboutThreeSeconds) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  const WindowId other = desktop_.AddWindow("Notes", "Editor", {1100, 600, 1500, 900});
+  desktop_.SetForegroundWindow(other);
+  controller_.OnAutoPlay();
+  EXPECT_EQ(desktop_.ForegroundWindow(), browser_);  // starting brings it to the front
+
+  Run(1000);
+  desktop_.SetForegroundWindow(other);
+  const std::uint64_t lost = desktop_.ElapsedMs();
+  ASSERT_TRUE(RunUntil([&] { return desktop_.ForegroundWindow() == browser_; }, 10'000));
+  const std::uint64_t back = desktop_.ElapsedMs() - lost;
+  EXPECT_GE(back, 3000u);
+  EXPECT_LE(back, 4000u);
+
+  // Never while the mouse button is held (here on the AutoPlay button, so
+  // that the hold watchdog lets AutoPlay run).
+  desktop_.SetForegroundWindow(other);
+  desktop_.MoveCursor({1100 + 150, 100 + 250});
+  desktop_.ButtonDown(MouseButton::kLeft);
+  Run(10'000);
+  EXPECT_TRUE(AutoPlayOn);
+  EXPECT_NE(desktop_.ForegroundWindow(), browser_);
+  desktop_.ButtonUp(MouseButton::kLeft);
+  EXPECT_TRUE(RunUntil([&] { return desktop_.ForegroundWindow() == browser_; }, 4000));
+}
+
+TEST_F(PlayControllerTest, PlayHintPerformsOneListAndEnds) {
+  game_.scene = Scene::kLobby;
+  game_.next = {{Scene::kLobby, Scene::kIdle}};
+  ASSERT_TRUE(RunUntilLocated());
+  desktop_.ClearEvents();
+  const ScreenPoint user = desktop_.CursorPos();
+  controller_.OnPlayHint();
+  EXPECT_TRUE(AutoPlayOn);
+  EXPECT_TRUE(PlayHintPending);
+  EXPECT_EQ(desktop_.CursorPos(), user);  // no lift for Play Hint
+  EXPECT_TRUE(RunUntilStopped(1000));
+  EXPECT_EQ(game_.clicks, 1);
+  EXPECT_EQ(Presses(), 1);
+  EXPECT_FALSE(PlayHintPending);
+  EXPECT_EQ(desktop_.CursorPos(), user);
+  EXPECT_EQ(window_.autoPlayStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlayControllerTest, PlayHintWithNothingToDoEndsAtTheFirstStepThreeSecondsLater) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  desktop_.ClearEvents();
+  controller_.OnPlayHint();
+  const std::uint64_t start = desktop_.ElapsedMs();
+  ASSERT_TRUE(RunUntilStopped(10'000));
+  const std::uint64_t took = desktop_.ElapsedMs() - start;
+  EXPECT_GE(took, 3000u);
+  EXPECT_LE(took, 3000u + 301u);
+  EXPECT_EQ(Presses(), 0);
+}
+
+TEST_F(PlayControllerTest, PlayHintAndShowHintNeedALocatedGameAndAFinishedStep) {
+  game_.scene = Scene::kBlank;
+  Run(1000);
+  controller_.OnPlayHint();
+  controller_.OnShowHint();
+  EXPECT_FALSE(AutoPlayOn);
+  EXPECT_FALSE(PlayHintPending);
+  EXPECT_TRUE(display_.actions.empty());
+
+  game_.scene = Scene::kLobby;
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.ScanReady = false;
+  controller_.OnPlayHint();
+  EXPECT_FALSE(AutoPlayOn);
+  controller_.ScanReady = true;
+  AlwaysHint = false;
+  display_ = FakeDisplay();
+  controller_.OnShowHint();
+  ASSERT_EQ(display_.actions.size(), 1u);
+  EXPECT_EQ(display_.actions[0], (ActionList{kPosLobbyButton}));
+  EXPECT_EQ(game_.clicks, 0);  // Show Hint never touches the game
+}
+
+TEST_F(PlayControllerTest, ShowHintWaitsForTheSearch) {
+  AlwaysHint = false;
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  HoldSearches();
+  display_ = FakeDisplay();
+  controller_.OnShowHint();
+  EXPECT_TRUE(EngineBusy.load());
+  EXPECT_TRUE(host_.IsRunning(kTimerShowHintFinish));
+  Run(200);
+  EXPECT_TRUE(display_.actions.empty());
+  EXPECT_TRUE(host_.IsRunning(kTimerShowHintFinish));
+  ReleaseSearches();
+  engine_.WaitForSearch();
+  Run(20);
+  EXPECT_FALSE(host_.IsRunning(kTimerShowHintFinish));
+  // An empty table has no move: nothing is shown.
+  EXPECT_TRUE(display_.actions.empty());
+}
+
+TEST_F(PlayControllerTest, AStepWaitsForTheSearchWhileTheWatchdogRuns) {
+  AlwaysHint = false;  // the autoplay step starts the search
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  HoldSearches();
+  controller_.OnAutoPlay();
+  ASSERT_TRUE(RunUntil([] { return EngineBusy.load(); }, 2000));
+  EXPECT_FALSE(controller_.ScanReady);
+  EXPECT_TRUE(host_.IsRunning(kTimerStepFinish));
+  const std::size_t scans = display_.states.size();
+  const int steps = host_.Fired(kTimerAutoPlayStep);
+  Run(3000);
+  EXPECT_EQ(display_.states.size(), scans);  // no step while the search runs
+  EXPECT_GT(host_.Fired(kTimerAutoPlayStep), steps + 5);
+  ReleaseSearches();
+  engine_.WaitForSearch();
+  Run(20);
+  EXPECT_FALSE(host_.IsRunning(kTimerStepFinish));
+  EXPECT_TRUE(controller_.ScanReady);
+  Run(400);
+  EXPECT_GT(display_.states.size(), scans);
+}
+
+TEST_F(PlayControllerTest, TheClockStaysBlankForTheFirstMinute) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.OnAutoPlay();
+  Run(58'000);
+  EXPECT_EQ(window_.Writes(kSlotClock), 0);
+  EXPECT_FALSE(controller_.ClockEnabled);
+  Run(2'000);
+  EXPECT_TRUE(controller_.ClockEnabled);
+  ASSERT_GT(window_.Writes(kSlotClock), 0);
+  EXPECT_EQ(window_.slots[kSlotClock], "00:01:00");
+  Run(10'000);
+  EXPECT_EQ(window_.slots[kSlotClock], "00:01:10");
+
+  // A new start counts from 0; stopped, the clock stands.
+  controller_.OnAutoPlay();
+  const int writes = window_.Writes(kSlotClock);
+  Run(5'000);
+  EXPECT_EQ(window_.Writes(kSlotClock), writes);
+  controller_.OnAutoPlay();
+  Run(3'000);
+  EXPECT_EQ(window_.slots[kSlotClock], "00:00:03");
+}
+
+TEST_F(PlayControllerTest, AutoPlayCommandStartsAndStopsTheLoop) {
+  // Not visible: nothing changes.
+  game_.scene = Scene::kBlank;
+  Run(1000);
+  const ScreenPoint user = desktop_.CursorPos();
+  controller_.OnAutoPlay();
+  EXPECT_FALSE(AutoPlayOn);
+  EXPECT_EQ(desktop_.CursorPos(), user);
+  EXPECT_TRUE(window_.autoPlayStates.empty());
+  for (int id : {105, 106, 107, 109})
+    EXPECT_FALSE(host_.IsRunning(id)) << id;
+
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  PlayTime = 2;
+  controller_.OnAutoPlay();
+  EXPECT_TRUE(AutoPlayOn);
+  EXPECT_EQ(desktop_.CursorPos(), (ScreenPoint{user.x, user.y - 25}));
+  EXPECT_EQ(host_.Period(kTimerAutoPlayStep), 500u);
+  EXPECT_EQ(host_.Period(kTimerPlayTime), 14'400'000u);
+  EXPECT_EQ(host_.Period(kTimerClock), 1000u);
+  EXPECT_EQ(host_.Period(kTimerForeground), 500u);
+  EXPECT_EQ(window_.autoPlayStates, (std::vector<bool>{true}));
+  Run(1000);
+  EXPECT_EQ(host_.Period(kTimerAutoPlayStep), 301u);
+
+  controller_.OnAutoPlay();
+  EXPECT_FALSE(AutoPlayOn);
+  for (int id : {105, 106, 107, 109})
+    EXPECT_FALSE(host_.IsRunning(id)) << id;
+  EXPECT_TRUE(host_.IsRunning(kTimerPoll));
+  EXPECT_EQ(window_.autoPlayStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlayControllerTest, LosingTheGameWindowStopsAutoPlay) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.OnAutoPlay();
+  Run(1000);
+  desktop_.DestroyWindow(browser_);
+  EXPECT_TRUE(RunUntilStopped(1000));
+  Run(2000);
+  EXPECT_FALSE(AutoPlayOn);  // and it is not started again
+}
+
+TEST_F(PlayControllerTest, TheCursorComesBackAndNothingIsSentWhileTheUserHoldsTheButton) {
+  // Lobby -> final score -> lobby ... each step clicks.
+  game_.scene = Scene::kLobby;
+  game_.score = 321;
+  game_.tokens = 4;
+  game_.next = {{Scene::kLobby, Scene::kFinalScore}, {Scene::kFinalScore, Scene::kLobby}};
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.OnAutoPlay();
+  const ScreenPoint user = desktop_.CursorPos();
+  desktop_.ClearEvents();
+  Run(20'000);
+  EXPECT_GE(game_.clicks, 9);
+  const auto& events = desktop_.Events();
+  int ups = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].kind != Kind::kButtonUp) continue;
+    ++ups;
+    ASSERT_LT(i + 1, events.size());
+    EXPECT_EQ(events[i + 1].kind, Kind::kMove);
+    EXPECT_EQ(events[i + 1].cursor, user);
+  }
+  EXPECT_EQ(ups, game_.clicks);
+  EXPECT_EQ(desktop_.CursorPos(), user);
+  EXPECT_GE(GamesCount, 3);
+  EXPECT_EQ(HighScore, 321);
+
+  // The user holds the button (on the AutoPlay button, so AutoPlay goes on).
+  desktop_.MoveCursor({1100 + 150, 100 + 250});
+  desktop_.ButtonDown(MouseButton::kLeft);
+  desktop_.ClearEvents();
+  const int clicks = game_.clicks;
+  Run(10'000);
+  EXPECT_TRUE(AutoPlayOn);
+  EXPECT_TRUE(desktop_.Events().empty());
+  EXPECT_EQ(game_.clicks, clicks);
+  // The press made our window the foreground one; play goes on once the
+  // game is back in front.
+  desktop_.ButtonUp(MouseButton::kLeft);
+  EXPECT_TRUE(RunUntil([&] { return game_.clicks > clicks; }, 5000));
+}
+
+TEST_F(PlayControllerTest, MinimizingHidesIntoTheTrayOnlyWhenAskedTo) {
+  for (const bool toTray : {false, true}) {
+    SCOPED_TRACE(toTray);
+    MinimizeToTray = toTray;
+    window_.trayHides = 0;
+    controller_.OnMinimize();
+    Run(99);
+    EXPECT_EQ(window_.trayHides, 0);
+    Run(1000);
+    EXPECT_EQ(window_.trayHides, toTray ? 1 : 0);
+    EXPECT_FALSE(host_.IsRunning(kTimerTray));
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing
