@@ -77,18 +77,15 @@ TEST(TableModelTest, HintReaderNeverSeesHalfWrittenMove) {
     }
     done = true;
   });
-  int moves = 0;
   while (!done) {
     const auto points = hint.Get();
     if (points[0].x > -1) {
-      ++moves;
       ASSERT_GE(points[1].x, points[0].x);
       ASSERT_GE(points[2].x, points[0].x);
     }
   }
   writer.join();
   EXPECT_TRUE(hint.HasMove());
-  (void)moves;
 }
 
 TEST(TableModelTest, ResetTableModelRestoresStartValues) {
