@@ -68,6 +68,36 @@ TEST_F(StandinBrowserTest, BrowserWindowShowsTheGamePicture) {
   EXPECT_EQ(scan.rects[12], truth.clickRects[12]);
 }
 
+TEST_F(StandinBrowserTest, EveryScreenIsLocatedInTheBrowserWindow) {
+  StandinBrowser b(desktop, Scripted(ScreenKind::kTitle));
+  const ScreenRect r = *desktop.WindowRect(b.Window());
+  const int W = r.Width(), H = r.Height();
+  // The six search rectangles of an unlocated game.
+  const Rect phases[6] = {{0, 0, W / 2, H / 2},           {W / 2, 0, W, H / 2},
+                          {0, H / 2, W / 2, H},           {W / 2, H / 2, W, H},
+                          {W / 2 - 30, 0, W / 2 + 30, H}, {0, H / 2 - 30, W, H / 2 + 30}};
+  for (auto& [name, game] : testing::RepresentativeStates()) {
+    b.TheGame() = game;
+    const GroundTruth truth = b.Truth();
+    const Bitmap shot = CaptureWindow(b.Window());
+    const reference::Location whole = reference::Locate(shot);
+    const int kind = name == "table-over-button" ? 4 : truth.layoutKind;
+    EXPECT_EQ(whole.kind, kind) << name;
+    if (kind == truth.layoutKind) {
+      EXPECT_EQ(whole.origin, truth.origin) << name;
+    }
+    int found = 0;
+    for (const Rect& phase : phases) {
+      const reference::Location loc = reference::Locate(shot, phase);
+      if (loc.kind == 0) continue;
+      ++found;
+      EXPECT_EQ(loc.kind, whole.kind) << name;
+      EXPECT_EQ(loc.origin, whole.origin) << name;
+    }
+    EXPECT_GE(found, 1) << name;
+  }
+}
+
 TEST_F(StandinBrowserTest, PromptWindowsOpenAndCloseOnClicks) {
   StandinBrowser b(desktop, Scripted(ScreenKind::kTable));
   b.TheGame().OpenPrompt(PromptKind::kJoiningPlayer);

@@ -79,6 +79,28 @@ TEST(StandinPlay, ShotsLandWhereThePullRuleSays) {
   }
 }
 
+TEST(StandinPlay, ValueOneCellsAtTheFarEndCatchTheLongerPull) {
+  // The engine pulls 15 pixels more for a value-1 cell; the puck overshoots
+  // into the top cushion and stays in the far row.
+  Game g(Scripted(ScreenKind::kTable, 0));
+  Level l = MakeLevel(0, {100, 80});
+  l.pieces.clear();
+  l.blocks.fill(Block::kNone);
+  g.SetLevel(l);
+  g.MakeReady();
+  const Point grab{200, Game::LaunchLineY()};
+  const Point target = CellRect({100, 80}, 0, 0).Center();
+  const double d = std::hypot(target.x - grab.x, target.y - grab.y);
+  const int pull = static_cast<int>(0.255 * d + 1.0) + 15;
+  Drag(g, grab,
+       {static_cast<int>(std::lround(grab.x + (grab.x - target.x) / d * pull)),
+        static_cast<int>(std::lround(grab.y + (grab.y - target.y) / d * pull))});
+  RunUntilSettled(g);
+  ASSERT_TRUE(g.LastRest());
+  EXPECT_TRUE(CellRect({100, 80}, 0, 0).Contains(*g.LastRest()));
+  EXPECT_EQ(g.LastPoints(), 1);
+}
+
 TEST(StandinPlay, BlockersInThePathChangeTheOutcome) {
   const Point grab{250, Game::LaunchLineY()};
   const Point target{237, 112};

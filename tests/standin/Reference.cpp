@@ -170,7 +170,10 @@ std::optional<Point> FirstOf(const Bitmap& bmp, std::initializer_list<int> ids, 
 }  // namespace
 
 Location Locate(const Bitmap& bmp) {
-  const Rect all = Whole(bmp);
+  return Locate(bmp, Whole(bmp));
+}
+
+Location Locate(const Bitmap& bmp, const Rect& all) {
   if (auto a = FirstOf(bmp, {998, 997, 996}, 35, all))
     if (KindFourTests(bmp, *a)) return {4, *a};
   if (auto a = FindFirst(bmp, T(994), 25, all)) return {1, *a};

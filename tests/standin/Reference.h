@@ -42,6 +42,8 @@ struct Location {
   Point origin;
 };
 Location Locate(const Bitmap& bmp);
+// The same search confined to one rectangle (a phase of the anchor search).
+Location Locate(const Bitmap& bmp, const Rect& region);
 std::array<Rect, 19> PositionRects(Point origin);
 
 // The in-picture detectors of one layout kind: state string and the click
