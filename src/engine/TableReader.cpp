@@ -34,7 +34,8 @@ constexpr int kBlockerTolerance = 25;
 void TakeMatch(Bitmap& image, Point centre, std::span<ResumableTemplateScan> scans) {
   OutlineInBitmap(image, centre.x - 1, centre.y - 1, centre.x + 1, centre.y + 1);
   for (ResumableTemplateScan& scan : scans)
-    scan.Changed(centre.x - 1, centre.y - 1, centre.x + 1, centre.y + 1);
+    scan.Painted(centre.x - 1, centre.y - 1, centre.x + 1, centre.y + 1,
+                 FromColorRef(OutlineColor));
 }
 
 // ---- Cell pass colours --------------------------------------------------------
@@ -132,6 +133,13 @@ void CountColours(const Bitmap& grid, int x1, int y1, int x2, int y2, std::uint1
   }
 }
 
+void IndexProbes(std::vector<ResumableTemplateScan>& scans) {
+  std::vector<ResumableTemplateScan*> pointers;
+  for (ResumableTemplateScan& scan : scans)
+    pointers.push_back(&scan);
+  ResumableTemplateScan::IndexProbes(pointers);
+}
+
 void AppendSpot(int value, const Rect& rect) {
   TableSpots.emplace_back(value, rect, RectCenter(rect));
 }
@@ -220,17 +228,26 @@ void BlockerPass(WindowId target, Point o) {
   GrabRect(target, area.left, area.top, area.right, area.bottom, image);
   ToleranceScope tolerance(kBlockerTolerance);
 
+  // One scan per template, all indexed in one pass over the image; every
+  // ring is reported to all of them.
+  std::vector<ResumableTemplateScan> scans;
+  scans.reserve(kBlockerTemplates.size());
+  for (const BlockerTemplate& t : kBlockerTemplates)
+    scans.emplace_back(image, LoadTemplate(t.id), t.tolerance);
+  IndexProbes(scans);
+
   int finds = 0;
-  for (const BlockerTemplate& t : kBlockerTemplates) {
+  for (std::size_t n = 0; n < scans.size(); ++n) {
+    const BlockerTemplate& t = kBlockerTemplates[n];
     MatchTolerance = t.tolerance;
-    ResumableTemplateScan scan(image, LoadTemplate(t.id), MatchTolerance);
     std::set<std::pair<int, int>> reported;
     Point c;
-    while (finds < kMaxTableReaderFinds && scan.Next(c)) {
+    while (finds < kMaxTableReaderFinds && scans[n].Next(c)) {
       // A match the ring did not spoil would be found forever.
       if (!reported.insert({c.x, c.y}).second) break;
       ++finds;
-      TakeMatch(image, c, std::span(&scan, 1));
+      // Templates whose loop has ended are not searched again.
+      TakeMatch(image, c, std::span(scans).subspan(n));
       const int px = area.left + c.x;
       const int py = area.top + c.y;
       BlockerRects.push_back({px + t.dl, py + t.dt, px + t.dr, py + t.db});
@@ -251,6 +268,7 @@ void PuckPass(WindowId target, Point o) {
   scans.reserve(kPuckTemplateIds.size());
   for (int id : kPuckTemplateIds)
     scans.emplace_back(image, LoadTemplate(id), MatchTolerance);
+  IndexProbes(scans);
   std::vector<std::set<std::pair<int, int>>> reported(kPuckTemplateIds.size());
 
   for (int finds = 0; finds < kMaxTableReaderFinds; ++finds) {

@@ -7,14 +7,19 @@
 // source, kNoPixel, never match). It does not start over each time: every
 // candidate before its resume point is known to fail, except the ones waiting
 // in a recheck list. When the caller paints the image it reports the painted
-// rectangle with Changed(), which puts the already-passed candidates that
-// overlap it on the recheck list.
+// rectangle with Changed(), which puts the candidates that overlap it on the
+// recheck list.
 //
 // Each candidate is first tested at one probe pixel of the template (the
-// pixel of its least frequent colour), four candidates at a time, and only
-// then compared whole.
+// pixel of its least frequent colour) and only then compared whole. Alone, a
+// scan tests the probe pixel of every candidate, four at a time.
+// IndexProbes() instead chooses each scan's probe among its template's rare
+// colours by a sample of the image, finds the probe hits of several scans of
+// one image in a single pass over it, and each scan then visits only its own
+// hits.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/TableModel.h"
@@ -35,12 +40,33 @@ class ResumableTemplateScan {
 
   // The image changed inside the inclusive rectangle.
   void Changed(int x1, int y1, int x2, int y2);
+  // Pixels inside the inclusive rectangle were painted in `colour` (and no
+  // other pixel changed): only candidates that a pixel of that colour can
+  // now complete are tested again.
+  void Painted(int x1, int y1, int x2, int y2, Pixel colour);
+
+  // Lists the probe hits of up to 32 fresh scans (none of them searched yet)
+  // of the same image in one pass over it.
+  static void IndexProbes(std::span<ResumableTemplateScan*> scans);
 
  private:
-  bool Matches(int x, int y) const;
-  // First candidate index >= from whose probe pixel and whole picture match,
+  struct ColourCount {
+    Pixel colour;
+    int count;
+  };
+
+  struct Offset {
+    int i;
+    int j;
+  };
+
+  void SetProbe(Pixel colour);
+  void MergeRechecks(std::size_t before);
+  bool Matches(int index) const;
+  // First candidate in [from, to) whose probe pixel and whole picture match,
   // or -1.
-  int ScanFrom(int from) const;
+  int ScanFrom(int from, int to);
+  int ScanRows(int from, int to) const;
 
   const Bitmap& image_;
   const Bitmap* pattern_;
@@ -49,12 +75,22 @@ class ResumableTemplateScan {
   int h_ = 0;
   int columns_ = 0;  // candidate positions per row, 0 when nothing fits
   int rows_ = 0;
+  int total_ = 0;
   int probeX_ = 0;
   int probeY_ = 0;
   Pixel probe_ = 0;
-  // Candidates [0, next_) fail, except those in recheck_ (sorted, unique).
+  std::vector<ColourCount> colours_;  // the template's colours, rarest first
+  Pixel paintColour_ = 0;
+  std::vector<Offset> paintOffsets_;  // template pixels paintColour_ matches
+  // Candidates [0, next_) fail, except those in recheck_ (sorted, unique;
+  // it may also hold later candidates touched by a change).
   int next_ = 0;
   std::vector<int> recheck_;
+  // With an index: the candidates whose probe pixel held when it was made,
+  // in order, and the first one not yet passed.
+  bool indexed_ = false;
+  std::vector<int> hits_;
+  std::size_t hit_ = 0;
 };
 
 }  // namespace corvane

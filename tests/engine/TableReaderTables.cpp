@@ -146,7 +146,7 @@ void PaintKind3Table(Bitmap& snapshot, Point o, const TableReaderTemplates& temp
   // Eight pucks.
   const auto pucks = PuckTemplateIds();
   for (int n = 0; n < 8; ++n) {
-    templates.Draw(snapshot, pucks[static_cast<std::size_t>(n % 10)], area.left + 20 + 31 * n,
+    templates.Draw(snapshot, pucks[static_cast<std::size_t>(n % 10)], area.left + 20 + 28 * n,
                    area.top + 60 + 37 * n);
   }
 }

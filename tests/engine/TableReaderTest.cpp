@@ -515,6 +515,10 @@ TEST(ResumableTemplateScanTest, AgreesWithAFreshSearchAfterEveryPaint) {
     const int tolerance = std::array{0, 25, 120}[static_cast<std::size_t>(uniform(0, 2))];
 
     ResumableTemplateScan scan(image, &pattern, tolerance);
+    if (uniform(0, 1) == 0) {  // probe hits listed up front instead of read as it goes
+      ResumableTemplateScan* scans[] = {&scan};
+      ResumableTemplateScan::IndexProbes(scans);
+    }
     for (int step = 0; step < 40; ++step) {
       Point fast{-1, -1}, plain{-1, -1};
       const bool found = scan.Next(fast);
@@ -533,9 +537,13 @@ TEST(ResumableTemplateScanTest, AgreesWithAFreshSearchAfterEveryPaint) {
         x2 = x1 + uniform(0, 3);
         y2 = y1 + uniform(0, 3);
       }
-      DrawOutline(image, x1, y1, x2, y2,
-                  uniform(0, 1) ? MakeColorRef(0, 255, 0) : MakeColorRef(58, 112, 180));
-      scan.Changed(x1, y1, x2, y2);
+      const ColorRef colour = uniform(0, 1) ? MakeColorRef(0, 255, 0) : MakeColorRef(58, 112, 180);
+      DrawOutline(image, x1, y1, x2, y2, colour);
+      if (uniform(0, 1) == 0) {
+        scan.Changed(x1, y1, x2, y2);
+      } else {
+        scan.Painted(x1, y1, x2, y2, FromColorRef(colour));
+      }
     }
   }
   EXPECT_GT(finds, 30000);
