@@ -1,5 +1,6 @@
 #include <map>
 
+#include "resources/Resources.h"
 #include "screen/Capture.h"
 
 namespace corvane {
@@ -23,7 +24,8 @@ void ClearTemplateOverrides() { Overrides().clear(); }
 const Bitmap* LoadTemplate(int id) {
   const auto it = Overrides().find(id);
   if (it != Overrides().end()) return it->second;
-  return nullptr;
+  // Each embedded bitmap is decoded once, on its first lookup.
+  return ResourceBitmap(id);
 }
 
 }  // namespace corvane
