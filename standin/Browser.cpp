@@ -24,7 +24,7 @@ class StandinBrowser::PromptClient : public VirtualWindowClient {
 };
 
 StandinBrowser::StandinBrowser(VirtualDesktop& desktop, const Options& options, ScreenPoint topLeft)
-    : desktop_(desktop), game_(options) {
+    : desktop_(desktop), game_(options), thread_(std::this_thread::get_id()) {
   VirtualWindowSpec spec;
   spec.title = kTitle;
   spec.class_name = kClassName;
@@ -65,6 +65,9 @@ ScreenPoint StandinBrowser::PromptToScreen(PromptKind kind, Point p) const {
 }
 
 void StandinBrowser::Advance() {
+  // Another thread that sleeps on the virtual clock (a worker of the program)
+  // runs the hooks too; the game catches up on the desktop's own thread.
+  if (std::this_thread::get_id() != thread_) return;
   const std::uint64_t due = (desktop_.ElapsedMs() - startMs_) * kFramesPerSecond / 1000;
   if (due > frames_) {
     game_.Step(static_cast<int>(due - frames_));
@@ -87,6 +90,7 @@ void StandinBrowser::Sync() {
       spec.class_name = kPromptClassName;
       spec.rect = {at.x, at.y, at.x + l.width, at.y + l.height};
       spec.type = WindowType::kDialog;
+      spec.topmost = true;  // stays above the browser, as the game's own windows do
       spec.client = promptClients_[static_cast<int>(k)].get();
       w = desktop_.AddWindow(spec);
       desktop_.SetForegroundWindow(w);

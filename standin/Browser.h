@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 #include "platform/virtual/VirtualDesktop.h"
 #include "standin/Game.h"
@@ -60,6 +61,7 @@ class StandinBrowser : public VirtualWindowClient {
   int clockHook_ = 0;
   std::uint64_t startMs_ = 0;
   std::uint64_t frames_ = 0;
+  std::thread::id thread_;  // the desktop's thread; the game runs only there
   std::array<std::unique_ptr<PromptClient>, 5> promptClients_;
   std::array<WindowId, 5> promptWindows_{};
   Bitmap picture_;

@@ -555,46 +555,37 @@ void Game::MouseUp(Point p) {
   const int pos = pressedPosition_;
   pressedPosition_ = -1;
   if (pos < 0) return;
+  // A button acts when the press and the release both lie inside it.
   const std::optional<Rect> r = ButtonRect(pos);
-  if (r && r->Contains(p)) PressButtonAt(p), static_cast<void>(0);
+  if (r && r->Contains(p)) PressButton(pos);
 }
 
-void Game::PressButtonAt(Point p) {
-  for (int pos : {0, 1, 9, 12, 13, 14, 100}) {
-    const std::optional<Rect> r = ButtonRect(pos);
-    if (!r || !r->Contains(p)) continue;
-    switch (pos) {
-      case 0:
-        GoTo(ScreenKind::kLobby);
-        break;
-      case 1:
-        GoTo(ScreenKind::kReady);
-        break;
-      case 100:
-        GoTo(ScreenKind::kPractice);
-        break;
-      case 13:
-        NewGame();
-        break;
-      case 12:
-        ClosePrompt(PromptKind::kWaitingForPlayer);
-        phase_ = TablePhase::kReady;
-        readyX_ = OriginOf(screen_).x + Random(120, 270);
-        turnFrames_ = 0;
-        break;
-      case 9:
-        if (practice_) ClearPucks();
-        phase_ = TablePhase::kReady;
-        readyX_ = OriginOf(screen_).x + Random(120, 270);
-        turnFrames_ = 0;
-        break;
-      case 14:
-        NewGame();
-        break;
-      default:
-        break;
-    }
-    return;
+void Game::PressButton(int pos) {
+  switch (pos) {
+    case 0:
+      GoTo(ScreenKind::kLobby);
+      break;
+    case 1:
+      GoTo(ScreenKind::kReady);
+      break;
+    case 100:
+      GoTo(ScreenKind::kPractice);
+      break;
+    case 13:
+    case 14:
+      NewGame();
+      break;
+    case 12:
+      ClosePrompt(PromptKind::kWaitingForPlayer);
+      [[fallthrough]];
+    case 9:
+      if (pos == 9 && practice_) ClearPucks();
+      phase_ = TablePhase::kReady;
+      readyX_ = OriginOf(screen_).x + Random(120, 270);
+      turnFrames_ = 0;
+      break;
+    default:
+      break;
   }
 }
 

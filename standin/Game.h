@@ -191,7 +191,7 @@ class Game {
   void NextTurn();
   void OpponentShot();
   void FinishGame();
-  void PressButtonAt(Point p);
+  void PressButton(int position);
   void AnswerPrompt(PromptKind kind, int position);
   bool HoverReadyButton() const;
   std::optional<Rect> ButtonRect(int position) const;
