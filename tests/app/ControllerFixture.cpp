@@ -18,6 +18,7 @@ constexpr Point kLobbyButton{350, 310};
 constexpr Point kLeftBar{200, 150};   // left third of a 1000 wide window
 constexpr Point kRightBar{400, 150};  // beyond it
 constexpr Point kTableAnchor{200, 300};
+constexpr Point kTableOrigin{kTableAnchor.x + 74, kTableAnchor.y - 75};
 constexpr Point kScoreMarker{374, 245};  // inside the form's search area
 const Pixel kDigitInk = MakePixel(39, 33, 33);
 
@@ -71,6 +72,9 @@ int FakeWindow::Writes(int slot) const {
 }
 
 void FakeGame::Paint(Bitmap& s) {
+  const Painted now{scene, score, tokens, s.Width()};
+  if (painted_ == now) return;
+  painted_ = now;
   s.Fill(0xFFFFFF);
   switch (scene) {
     case Scene::kBlank:
@@ -87,6 +91,11 @@ void FakeGame::Paint(Bitmap& s) {
       break;
     case Scene::kGameOverRight:
       DrawGameOverBar(templates_, s, kRightBar);
+      break;
+    case Scene::kTable:
+      PaintKind3Table(s, kTableOrigin, table_);
+      templates_.DrawCentred(s, 157, kTableAnchor.x, kTableAnchor.y);
+      templates_.DrawCentred(s, 178, kTableOrigin.x + 195, kTableOrigin.y + 359);
       break;
     case Scene::kFinalScore: {
       templates_.DrawCentred(s, 157, kTableAnchor.x, kTableAnchor.y);
@@ -115,6 +124,15 @@ Rect FakeGame::ButtonRect(Scene scene) {
 }
 
 void FakeGame::OnMouse(WindowId, const VirtualMouseEvent& e) {
+  if (scene == Scene::kTable) {
+    if (e.kind == VirtualMouseEvent::Kind::kDown && e.primary) pressedAt_ = {e.x, e.y};
+    if (e.kind == VirtualMouseEvent::Kind::kUp && e.primary && pressedAt_.x >= 0) {
+      shots.emplace_back(pressedAt_, Point{e.x, e.y});
+      pressedAt_ = {-1, -1};
+      if (auto it = next.find(scene); it != next.end()) scene = it->second;
+    }
+    return;
+  }
   if (e.kind != VirtualMouseEvent::Kind::kDown || !e.primary) return;
   const Rect r = ButtonRect(scene);
   if (e.x < r.left || e.x >= r.right || e.y < r.top || e.y >= r.bottom) return;

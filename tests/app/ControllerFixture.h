@@ -8,12 +8,14 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/PlayController.h"
 #include "app/Statistics.h"
 #include "engine/Engine.h"
+#include "engine/TableReaderTables.h"
 #include "input/MoveExecution.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
@@ -56,11 +58,13 @@ enum class Scene {
   kGameOverLeft,   // game-over bar (position 14), anchor in the left third
   kGameOverRight,  // game-over bar, anchor further right
   kFinalScore,     // game-over form with score and tokens (position 14)
+  kTable,          // the table with the player's puck ready (position 16)
 };
 
 class FakeGame : public VirtualWindowClient {
  public:
-  explicit FakeGame(const SyntheticTemplates& templates) : templates_(templates) {}
+  FakeGame(const SyntheticTemplates& templates, const TableReaderTemplates& table)
+      : templates_(templates), table_(table) {}
   void Paint(Bitmap& surface) override;
   void OnMouse(WindowId self, const VirtualMouseEvent& e) override;
   // The click area of the scene's button in window coordinates (empty when
@@ -73,9 +77,20 @@ class FakeGame : public VirtualWindowClient {
   // Where a click on the scene's button leads.
   std::map<Scene, Scene> next;
   int clicks = 0;
+  // Drags on the table: where the button went down and up.
+  std::vector<std::pair<Point, Point>> shots;
 
  private:
   const SyntheticTemplates& templates_;
+  const TableReaderTemplates& table_;
+  Point pressedAt_{-1, -1};
+  // What the surface shows, to skip repainting an unchanged scene.
+  struct Painted {
+    Scene scene;
+    int score, tokens, width;
+    bool operator==(const Painted&) const = default;
+  };
+  std::optional<Painted> painted_;
 };
 
 // A prompt window that closes when its button is clicked.
@@ -122,7 +137,8 @@ class ControllerTest : public ::testing::Test {
   VirtualDesktop desktop_{1600, 1200};
   PlatformScope scope_;
   SyntheticTemplates templates_;
-  FakeGame game_{templates_};
+  TableReaderTemplates tableTemplates_;
+  FakeGame game_{templates_, tableTemplates_};
   PromptWindow playAgain_{desktop_, {60 - 35, 86 - 15, 60 + 35, 86 + 12}};
   WindowId browser_ = kNoWindow;
   WindowId main_ = kNoWindow;

@@ -512,5 +512,68 @@ TEST_F(PlayControllerTest, MinimizingHidesIntoTheTrayOnlyWhenAskedTo) {
   }
 }
 
+TEST_F(PlayControllerTest, ShowHintShowsTheMoveOnceTheSearchHasFinished) {
+  AlwaysHint = false;
+  game_.scene = Scene::kTable;
+  ASSERT_TRUE(RunUntilLocated());
+  HoldSearches();
+  display_ = FakeDisplay();
+  controller_.OnShowHint();
+  ASSERT_TRUE(host_.IsRunning(kTimerShowHintFinish));
+  Run(100);
+  EXPECT_TRUE(display_.actions.empty());
+  ReleaseSearches();
+  engine_.WaitForSearch();
+  Run(20);
+  ASSERT_TRUE(HintPoints.HasMove());
+  EXPECT_FALSE(host_.IsRunning(kTimerShowHintFinish));
+  ASSERT_EQ(display_.actions.size(), 1u);
+  EXPECT_EQ(display_.actions[0], (ActionList{MoveCode}));
+  EXPECT_EQ(display_.states.back()[kPosReadyPuck], 'X');
+  EXPECT_TRUE(game_.shots.empty());
+}
+
+TEST_F(PlayControllerTest, PlayHintOnTheTablePlaysTheSearchedShotAndEnds) {
+  AlwaysHint = false;
+  game_.scene = Scene::kTable;
+  game_.next = {{Scene::kTable, Scene::kIdle}};
+  ASSERT_TRUE(RunUntilLocated());
+  const ScreenPoint user = desktop_.CursorPos();
+  desktop_.ClearEvents();
+  controller_.OnPlayHint();
+  ASSERT_TRUE(RunUntilStopped(5000));
+  ASSERT_EQ(game_.shots.size(), 1u);
+  const auto points = HintPoints.Get();
+  EXPECT_EQ(game_.shots[0].first, points[0]);
+  EXPECT_EQ(game_.shots[0].second, points[1]);
+  // Press at the grab point, through the half-way point and one pixel off
+  // the release point, release, and back to where the user left the cursor.
+  using K = Kind;
+  std::vector<K> kinds;
+  for (const auto& e : desktop_.Events())
+    if (e.kind != K::kActivate) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::kMove, K::kButtonDown, K::kMove, K::kMove, K::kMove,
+                                   K::kButtonUp, K::kMove}));
+  EXPECT_EQ(desktop_.CursorPos(), user);
+  EXPECT_TRUE(controller_.ScanReady);
+  EXPECT_FALSE(host_.IsRunning(kTimerAutoPlayStep));
+}
+
+TEST_F(PlayControllerTest, AutoPlayKeepsPlayingShotsAndPrompts) {
+  game_.scene = Scene::kTable;
+  game_.score = 75;
+  game_.tokens = 3;
+  game_.next = {{Scene::kTable, Scene::kFinalScore}, {Scene::kFinalScore, Scene::kTable}};
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.OnAutoPlay();
+  Run(60'000);
+  EXPECT_TRUE(AutoPlayOn);
+  EXPECT_GE(game_.shots.size(), 5u);
+  EXPECT_GE(GamesCount, 5);
+  EXPECT_EQ(TokensTotal, 3 * GamesCount);
+  EXPECT_EQ(HighScore, 75);
+  EXPECT_EQ(window_.slots[kSlotGames], GamesText(GamesCount));
+}
+
 }  // namespace
 }  // namespace corvane::testing
