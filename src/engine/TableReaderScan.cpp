@@ -15,7 +15,7 @@ namespace {
 constexpr Pixel kColorBits = 0x00FFFFFFu;
 // Every kSampleStep-th pixel of every kSampleStep-th row is sampled to choose
 // the probes, among a template's kProbeCandidates rarest colours.
-constexpr int kSampleStep = 5;
+constexpr int kSampleStep = 7;
 constexpr std::size_t kProbeCandidates = 24;
 constexpr std::size_t kSampleColours = 16;
 
