@@ -203,7 +203,7 @@ void Game::GoTo(ScreenKind screen) {
 void Game::NewGame() {
   screen_ = ScreenKind::kTable;
   practice_ = false;
-  const int levelIndex = options_.level >= 0 ? options_.level : Random(0, LevelCount() - 1);
+  const int levelIndex = options_.level >= 0 ? options_.level : Random(1, LevelCount() - 1);
   level_ = MakeLevel(levelIndex, OriginOf(ScreenKind::kTable));
   pucks_.clear();
   shotPuck_ = -1;

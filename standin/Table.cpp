@@ -339,6 +339,16 @@ Level MakeLevel(int index, Point o) {
                     {18, Block::kBush},
                     {22, Block::kTree}},
                    {{197, {276, 257}}, {190, {160, 200}}}, o);
+    case 4:
+      // Two posts split the middle.
+      return Build({0, 3,  1, 3,  0,  //
+                    6, 0,  0, 0,  6,  //
+                    0, 10, 0, 10, 0,  //
+                    0, 0,  3, 0,  0,  //
+                    0, 0,  0, 0,  0,  //
+                    0, 0,  0, 0,  0},
+                   {{7, Block::kTree}},
+                   {{199, {263, 200}}, {219, {323, 200}}, {205, {215, 136}}, {191, {295, 290}}}, o);
     default:
       // A field of bumpers.
       return Build({0, 0,  1, 0,  0,  //

@@ -51,7 +51,8 @@ struct Level {
 };
 
 int LevelCount();
-// Level i for the table at `origin`. Level 0 holds every wall piece once.
+// Level i for the table at `origin`. Level 0 holds every wall piece once (the
+// templates are cut from it); a game is dealt one of the others.
 Level MakeLevel(int index, Point origin);
 Level PracticeLevel(Point origin);
 
