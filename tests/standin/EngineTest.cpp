@@ -97,5 +97,36 @@ TEST(StandinWithEngine, EngineShotsScoreWhatTheyAimAt) {
   EXPECT_GE(scored * 10, shots * 9) << scored << " of " << shots << "\n" << misses;
 }
 
+TEST(StandinWithEngine, PracticeShotsWithTheDoubledPullReachTheFarRow) {
+  for (int x : {170, 250, 330}) {
+    Game g(Scripted(ScreenKind::kPractice));
+    g.MakeReady(x, false);
+    const Bitmap bmp = g.Render();
+    const GroundTruth truth = g.Truth();
+    const reference::Scan scan = reference::ScanPicture(bmp, 2, truth.origin);
+    ASSERT_TRUE(scan.readyPuck);
+    ReadTable t = Read(bmp, truth.origin);
+    t.blockers.clear();  // the practice scan runs the cell pass alone
+    for (const Rect& r : reference::CellPass(bmp, truth.origin).blocked)
+      t.blockers.push_back(ToModel(r));
+    ShotTable table{t.spots,
+                    t.pucks,
+                    t.blockers,
+                    {scan.readyPuck->x, scan.readyPuck->y},
+                    ToModel(LaunchZoneAt(truth.origin)),
+                    2};
+    ShotRandom random(5);
+    const ShotSearchResult result = SearchShots(table, random);
+    ASSERT_FALSE(IsAbsent(result.grab));
+    g.MouseDown({result.grab.x, result.grab.y});
+    g.MouseUp({result.pick.release.x, result.pick.release.y});
+    for (int i = 0; i < 3600 && g.Phase() == TablePhase::kMoving; ++i)
+      g.Step();
+    ASSERT_TRUE(g.LastRest());
+    EXPECT_NEAR(g.LastRest()->x, result.pick.centre.x, 5);
+    EXPECT_NEAR(g.LastRest()->y, result.pick.centre.y, 5);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::standin
