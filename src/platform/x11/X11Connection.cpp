@@ -1,0 +1,308 @@
+// The connection to the X server: connecting, what the server offers,
+// request helpers, and the end of the program when the connection is lost.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/xtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/x11/X11State.h"
+
+namespace corvane {
+
+namespace x11 {
+
+std::vector<std::uint32_t> Property::Values32() const {
+  std::vector<std::uint32_t> out;
+  if (format != 32) return out;
+  out.resize(bytes.size() / 4);
+  std::memcpy(out.data(), bytes.data(), out.size() * 4);
+  return out;
+}
+
+}  // namespace x11
+
+namespace {
+
+// Index of the lowest set bit and the number of set bits of a channel mask.
+bool ChannelShift(std::uint32_t mask, int* shift) {
+  if (mask == 0) return false;
+  int s = 0;
+  while ((mask & 1u) == 0) {
+    mask >>= 1;
+    ++s;
+  }
+  *shift = s;
+  return mask == 0xFFu;  // exactly eight contiguous bits
+}
+
+const xcb_visualtype_t* FindVisual(const xcb_screen_t* screen, xcb_visualid_t id) {
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->visual_id == id) return v.data;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+X11Platform::State::~State() {
+  if (c == nullptr) return;
+  if (shm_addr != nullptr) {
+    if (!xcb_connection_has_error(c)) xcb_shm_detach(c, shm_seg);
+    shmdt(shm_addr);
+  }
+  xcb_disconnect(c);
+}
+
+void X11Platform::State::CheckConnection() const {
+  const int error = xcb_connection_has_error(c);
+  if (error == 0) return;
+  std::fprintf(stderr,
+               "corvane: the connection to the X server %s was lost (xcb error %d); "
+               "the program ends.\n",
+               display_name.c_str(), error);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+bool X11Platform::State::Check(xcb_void_cookie_t cookie) const {
+  xcb_generic_error_t* error = xcb_request_check(c, cookie);
+  if (error != nullptr) {
+    std::free(error);
+    return false;
+  }
+  CheckConnection();
+  return true;
+}
+
+void X11Platform::State::Sync() const {
+  xcb_generic_error_t* error = nullptr;
+  Take(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &error), &error);
+}
+
+void X11Platform::State::DrainEvents() const {
+  while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+    std::free(event);
+  }
+  CheckConnection();
+}
+
+x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t property,
+                                              std::uint32_t max_words) const {
+  x11::Property out;
+  if (w == XCB_NONE || property == XCB_NONE) return out;
+  xcb_generic_error_t* error = nullptr;
+  auto reply = Take(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, max_words), &error),
+      &error);
+  if (!reply || reply->type == XCB_NONE) return out;
+  out.exists = true;
+  out.type = reply->type;
+  out.format = reply->format;
+  const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+  const int length = xcb_get_property_value_length(reply.get());
+  if (length > 0) out.bytes.assign(data, data + length);
+  return out;
+}
+
+xcb_atom_t X11Platform::State::Intern(const char* name) const {
+  xcb_generic_error_t* error = nullptr;
+  auto reply = Take(
+      xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), &error),
+      &error);
+  return reply ? reply->atom : XCB_NONE;
+}
+
+xcb_window_t X11Platform::State::WindowManagerCheck() const {
+  const auto on_root = GetProperty(root, atoms.net_supporting_wm_check, 1).Values32();
+  if (on_root.empty() || on_root[0] == XCB_NONE) return XCB_NONE;
+  // A window manager that has gone leaves the property behind: its check
+  // window must exist and name itself.
+  const auto on_check = GetProperty(on_root[0], atoms.net_supporting_wm_check, 1).Values32();
+  return !on_check.empty() && on_check[0] == on_root[0] ? on_root[0] : XCB_NONE;
+}
+
+bool X11Platform::State::HasWmState(xcb_window_t w) const {
+  return GetProperty(w, atoms.wm_state, 2).exists;
+}
+
+xcb_window_t X11Platform::State::TreeParent(xcb_window_t w) const {
+  if (w == XCB_NONE) return XCB_NONE;
+  xcb_generic_error_t* error = nullptr;
+  auto reply = Take(xcb_query_tree_reply(c, xcb_query_tree(c, w), &error), &error);
+  return reply ? reply->parent : XCB_NONE;
+}
+
+std::vector<xcb_window_t> X11Platform::State::TreeChildren(xcb_window_t w) const {
+  std::vector<xcb_window_t> out;
+  if (w == XCB_NONE) return out;
+  xcb_generic_error_t* error = nullptr;
+  auto reply = Take(xcb_query_tree_reply(c, xcb_query_tree(c, w), &error), &error);
+  if (!reply) return out;
+  const xcb_window_t* children = xcb_query_tree_children(reply.get());
+  out.assign(children, children + xcb_query_tree_children_length(reply.get()));
+  return out;
+}
+
+// ---- Connecting ---------------------------------------------------------------
+
+std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, std::string* error) {
+  auto s = std::make_unique<State>();
+  const char* env = std::getenv("DISPLAY");
+  s->display_name = !display.empty() ? display : (env != nullptr ? env : "");
+  auto fail = [&](std::string text) {
+    if (error != nullptr) *error = std::move(text);
+    return nullptr;
+  };
+  if (s->display_name.empty()) {
+    return fail("No X display is named: DISPLAY is not set.");
+  }
+
+  int screen_number = 0;
+  s->c = xcb_connect(s->display_name.c_str(), &screen_number);
+  if (xcb_connection_has_error(s->c)) {
+    return fail("Cannot connect to the X server at DISPLAY=" + s->display_name + ".");
+  }
+
+  const xcb_setup_t* setup = xcb_get_setup(s->c);
+  const xcb_screen_t* screen = nullptr;
+  int i = 0;
+  for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it), ++i) {
+    if (i == screen_number) screen = it.data;
+  }
+  if (screen == nullptr) {
+    return fail("The X server at DISPLAY=" + s->display_name + " has no screen " +
+                std::to_string(screen_number) + ".");
+  }
+  s->root = screen->root;
+  s->screen_width = screen->width_in_pixels;
+  s->screen_height = screen->height_in_pixels;
+  s->root_depth = screen->root_depth;
+
+  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(s->c, &xcb_test_id);
+  if (xtest == nullptr || !xtest->present) {
+    return fail("The X server at DISPLAY=" + s->display_name +
+                " does not offer the XTEST extension, which Corvane needs to move the mouse "
+                "and press keys. Run Corvane in an X11 session whose server has XTEST, or "
+                "under XWayland with the browser running under XWayland too.");
+  }
+
+  // Captures are read as ZPixmaps of the root depth: 32 bits per pixel with
+  // one byte per colour channel.
+  const xcb_visualtype_t* visual = FindVisual(screen, screen->root_visual);
+  int bits_per_pixel = 0;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+    if (f.data->depth == screen->root_depth) bits_per_pixel = f.data->bits_per_pixel;
+  }
+  const bool true_colour = visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                                                 visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR);
+  if (!true_colour || bits_per_pixel != 32 || !ChannelShift(visual->red_mask, &s->red_shift) ||
+      !ChannelShift(visual->green_mask, &s->green_shift) ||
+      !ChannelShift(visual->blue_mask, &s->blue_shift)) {
+    return fail("The screen at DISPLAY=" + s->display_name +
+                " is not a 24- or 32-bit TrueColor screen; Corvane reads only such screens.");
+  }
+  s->lsb_first = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  s->native_layout =
+      s->lsb_first && s->red_shift == 16 && s->green_shift == 8 && s->blue_shift == 0;
+
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(s->c, &xcb_shm_id);
+  s->shm_present = shm != nullptr && shm->present;
+  s->use_shm = s->shm_present;
+
+  // All atoms in one batch of requests.
+  struct Name {
+    xcb_atom_t* atom;
+    const char* name;
+  };
+  x11::Atoms& a = s->atoms;
+  const Name names[] = {
+      {&a.wm_state, "WM_STATE"},
+      {&a.wm_change_state, "WM_CHANGE_STATE"},
+      {&a.utf8_string, "UTF8_STRING"},
+      {&a.net_wm_name, "_NET_WM_NAME"},
+      {&a.net_supporting_wm_check, "_NET_SUPPORTING_WM_CHECK"},
+      {&a.net_client_list_stacking, "_NET_CLIENT_LIST_STACKING"},
+      {&a.net_active_window, "_NET_ACTIVE_WINDOW"},
+      {&a.net_frame_extents, "_NET_FRAME_EXTENTS"},
+      {&a.net_wm_state, "_NET_WM_STATE"},
+      {&a.net_wm_state_hidden, "_NET_WM_STATE_HIDDEN"},
+      {&a.net_wm_window_type, "_NET_WM_WINDOW_TYPE"},
+      {&a.type_desktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
+      {&a.type_dock, "_NET_WM_WINDOW_TYPE_DOCK"},
+      {&a.type_toolbar, "_NET_WM_WINDOW_TYPE_TOOLBAR"},
+      {&a.type_menu, "_NET_WM_WINDOW_TYPE_MENU"},
+      {&a.type_utility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+      {&a.type_splash, "_NET_WM_WINDOW_TYPE_SPLASH"},
+      {&a.type_dialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+      {&a.type_dropdown_menu, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
+      {&a.type_popup_menu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+      {&a.type_tooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+      {&a.type_notification, "_NET_WM_WINDOW_TYPE_NOTIFICATION"},
+      {&a.type_combo, "_NET_WM_WINDOW_TYPE_COMBO"},
+      {&a.type_dnd, "_NET_WM_WINDOW_TYPE_DND"},
+      {&a.type_normal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+  };
+  std::vector<xcb_intern_atom_cookie_t> cookies;
+  for (const Name& n : names) {
+    cookies.push_back(
+        xcb_intern_atom(s->c, 0, static_cast<std::uint16_t>(std::strlen(n.name)), n.name));
+  }
+  for (std::size_t k = 0; k < cookies.size(); ++k) {
+    xcb_generic_error_t* e = nullptr;
+    auto reply = s->Take(xcb_intern_atom_reply(s->c, cookies[k], &e), &e);
+    *names[k].atom = reply ? reply->atom : XCB_NONE;
+  }
+  a.wm_class = XCB_ATOM_WM_CLASS;
+  a.wm_name = XCB_ATOM_WM_NAME;
+  if (xcb_connection_has_error(s->c)) {
+    return fail("The X server at DISPLAY=" + s->display_name + " closed the connection.");
+  }
+  return std::unique_ptr<X11Platform>(new X11Platform(std::move(s)));
+}
+
+X11Platform::X11Platform(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+X11Platform::~X11Platform() = default;
+
+const std::string& X11Platform::DisplayName() const {
+  return s_->display_name;
+}
+
+// ---- Start-up choice --------------------------------------------------------------
+
+DesktopPlatformChoice ChooseDesktopPlatform(const std::optional<std::string>& display,
+                                            bool wayland_session) {
+  DesktopPlatformChoice choice;
+  if (!display || display->empty()) {
+    choice.error = wayland_session
+                       ? "Corvane needs X11, and this Wayland session offers no X display "
+                         "(DISPLAY is not set). Enable XWayland and run the browser under "
+                         "XWayland, or log in to an X11 session."
+                       : "Corvane needs an X11 session: DISPLAY is not set. Start Corvane in "
+                         "an X11 session (or under XWayland, with the browser running under "
+                         "XWayland too).";
+    return choice;
+  }
+  std::string error;
+  choice.platform = X11Platform::Connect(*display, &error);
+  if (!choice.platform) choice.error = error;
+  return choice;
+}
+
+DesktopPlatformChoice ChooseDesktopPlatform() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return ChooseDesktopPlatform(
+      display != nullptr ? std::optional<std::string>(display) : std::nullopt,
+      wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace corvane

@@ -1,0 +1,117 @@
+#pragma once
+// X11Platform: the real desktop through an X server (xcb).
+//
+// - Windows: the top-level windows are the window manager's clients in
+//   stacking order (_NET_CLIENT_LIST_STACKING, topmost first). Without a
+//   window manager they are the root's children; with one that keeps no such
+//   list, the clients found by WM_STATE at most one level below the root's
+//   children (the frames). Override-redirect windows (menus, tooltips) are
+//   never top-level windows. Window ids are X window ids; the root window is
+//   the desktop window.
+// - Rectangles are in root coordinates and include the window manager's frame
+//   (_NET_FRAME_EXTENTS) for top-level windows.
+// - Foreground: _NET_ACTIVE_WINDOW, or the input focus without a window
+//   manager.
+// - Screen: captures read the root window, through a shared-memory segment
+//   (MIT-SHM) when the server can attach one, else with GetImage. The root
+//   visual must be TrueColor with 8 bits per colour channel.
+// - Input: XTest. Buttons are physical buttons (the server applies the
+//   pointer mapping, so a press of the right button is a primary click when
+//   the buttons are swapped); keys are sent through their keysyms.
+// - Errors: a request about a window that no longer exists answers like a
+//   closed window. When the connection to the server is lost, the program
+//   ends at once with a message on stderr (exit code 1).
+//
+// Window operations, capture and input belong to one thread; the time
+// functions do not touch the connection and may be called from any thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace corvane {
+
+class X11Platform : public Platform {
+ public:
+  // Connects to `display` (an X display name such as ":0"; empty means the
+  // DISPLAY environment variable). Returns nullptr and sets *error to a text
+  // for the user when the server cannot be used: no connection, no XTEST, or
+  // an unsupported screen format.
+  static std::unique_ptr<X11Platform> Connect(const std::string& display, std::string* error);
+  ~X11Platform() override;
+
+  X11Platform(const X11Platform&) = delete;
+  X11Platform& operator=(const X11Platform&) = delete;
+
+  // Whether captures go through shared memory. Off when the server offers no
+  // MIT-SHM or could not attach a segment (remote display, separate
+  // containers); can be switched off by hand (tests, benchmarks).
+  bool UsesSharedMemory() const;
+  void SetUseSharedMemory(bool use);
+
+  // The display name connected to (":N").
+  const std::string& DisplayName() const;
+
+  // ---- Platform ----------------------------------------------------------
+
+  std::vector<WindowId> TopLevelWindows() const override;
+  bool IsWindow(WindowId w) const override;
+  bool IsVisible(WindowId w) const override;
+  bool IsMinimized(WindowId w) const override;
+  std::string WindowText(WindowId w) const override;
+  std::string ClassName(WindowId w) const override;
+  WindowType TypeOf(WindowId w) const override;
+  std::optional<ScreenRect> WindowRect(WindowId w) const override;
+  WindowId Parent(WindowId w) const override;
+  std::vector<WindowId> ChildWindows(WindowId w) const override;
+  WindowId WindowAt(ScreenPoint p) const override;
+  WindowId ForegroundWindow() const override;
+  bool SetForegroundWindow(WindowId w) override;
+  WindowId DesktopWindow() const override;
+
+  Bitmap CaptureScreen(int x, int y, int width, int height) const override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+
+  bool MoveCursor(ScreenPoint p) override;
+  bool ButtonDown(MouseButton b) override;
+  bool ButtonUp(MouseButton b) override;
+  bool KeyDown(Key k) override;
+  bool KeyUp(Key k) override;
+  ScreenPoint CursorPos() const override;
+  bool IsButtonHeld(MouseButton b) const override;
+  bool IsKeyHeld(Key k) const override;
+  bool ButtonsSwapped() const override;
+
+  std::uint32_t TickCount() const override;
+  void Sleep(std::uint32_t ms) override;
+  LocalDateTime LocalTime() const override;
+
+  void PumpMessages() override;
+
+  struct State;  // the connection and what was learnt about the server
+
+ private:
+  explicit X11Platform(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> s_;
+};
+
+// The start-up choice of the desktop backend.
+struct DesktopPlatformChoice {
+  std::unique_ptr<Platform> platform;  // null when none can be used
+  std::string error;                   // why not, for the user
+};
+
+// Creates the X11 backend when an X display is named (DISPLAY) and its
+// server offers XTEST. Otherwise says what is needed: an X11 session, or
+// XWayland with the browser running under it.
+DesktopPlatformChoice ChooseDesktopPlatform();
+// The same with the environment given: `display` is DISPLAY (nullopt when
+// unset), `wayland_session` whether WAYLAND_DISPLAY is set.
+DesktopPlatformChoice ChooseDesktopPlatform(const std::optional<std::string>& display,
+                                            bool wayland_session);
+
+}  // namespace corvane

@@ -1,0 +1,136 @@
+#pragma once
+// Internals shared by the X11 backend's source files: the connection, the
+// atoms, the screen format and small request helpers.
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11/X11Platform.h"
+
+namespace corvane {
+
+namespace x11 {
+
+// Frees what xcb allocated for a reply.
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+struct Atoms {
+  xcb_atom_t wm_state = 0;
+  xcb_atom_t wm_change_state = 0;
+  xcb_atom_t wm_class = 0;
+  xcb_atom_t wm_name = 0;
+  xcb_atom_t utf8_string = 0;
+  xcb_atom_t net_wm_name = 0;
+  xcb_atom_t net_supporting_wm_check = 0;
+  xcb_atom_t net_client_list_stacking = 0;
+  xcb_atom_t net_active_window = 0;
+  xcb_atom_t net_frame_extents = 0;
+  xcb_atom_t net_wm_state = 0;
+  xcb_atom_t net_wm_state_hidden = 0;
+  xcb_atom_t net_wm_window_type = 0;
+  // _NET_WM_WINDOW_TYPE_* values.
+  xcb_atom_t type_desktop = 0;
+  xcb_atom_t type_dock = 0;
+  xcb_atom_t type_toolbar = 0;
+  xcb_atom_t type_menu = 0;
+  xcb_atom_t type_utility = 0;
+  xcb_atom_t type_splash = 0;
+  xcb_atom_t type_dialog = 0;
+  xcb_atom_t type_dropdown_menu = 0;
+  xcb_atom_t type_popup_menu = 0;
+  xcb_atom_t type_tooltip = 0;
+  xcb_atom_t type_notification = 0;
+  xcb_atom_t type_combo = 0;
+  xcb_atom_t type_dnd = 0;
+  xcb_atom_t type_normal = 0;
+};
+
+// A window property as read.
+struct Property {
+  bool exists = false;
+  xcb_atom_t type = 0;
+  int format = 0;  // 8, 16 or 32
+  std::vector<std::uint8_t> bytes;
+
+  std::vector<std::uint32_t> Values32() const;
+};
+
+}  // namespace x11
+
+struct X11Platform::State {
+  State() = default;
+  ~State();
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  // Ends the program when the connection is broken; called whenever a
+  // request failed, because a failure is either an X error (answered by the
+  // caller) or a lost connection (answered here).
+  void CheckConnection() const;
+
+  // Takes a reply and the error that came instead, frees the error and
+  // checks the connection when there is no reply.
+  template <class T>
+  x11::Reply<T> Take(T* reply, xcb_generic_error_t** error) const {
+    std::free(*error);
+    *error = nullptr;
+    if (reply == nullptr) CheckConnection();
+    return x11::Reply<T>(reply);
+  }
+  // Waits for a void request sent with its _checked variant; true when the
+  // server accepted it.
+  bool Check(xcb_void_cookie_t cookie) const;
+  // One round trip: everything sent before has been processed.
+  void Sync() const;
+  // Drops queued events and errors of unchecked requests.
+  void DrainEvents() const;
+
+  x11::Property GetProperty(xcb_window_t w, xcb_atom_t property,
+                            std::uint32_t max_words = 1u << 16) const;
+  xcb_atom_t Intern(const char* name) const;
+
+  // The window manager's check window when a window manager that follows
+  // the EWMH conventions is running, else 0.
+  xcb_window_t WindowManagerCheck() const;
+  // Whether w is a top-level client: has WM_STATE or is a child of the root.
+  bool HasWmState(xcb_window_t w) const;
+  // Parent of w in the window tree (0 when w does not exist).
+  xcb_window_t TreeParent(xcb_window_t w) const;
+  std::vector<xcb_window_t> TreeChildren(xcb_window_t w) const;  // bottom to top
+
+  xcb_connection_t* c = nullptr;
+  std::string display_name;
+  xcb_window_t root = 0;
+  int screen_width = 0;
+  int screen_height = 0;
+  std::uint8_t root_depth = 0;
+  x11::Atoms atoms;
+
+  // Screen format of a ZPixmap at the root depth: 32 bits per pixel with
+  // 8-bit channels at these shifts, in this byte order.
+  int red_shift = 16;
+  int green_shift = 8;
+  int blue_shift = 0;
+  bool lsb_first = true;
+  bool native_layout = true;  // 0x00RRGGBB little-endian: rows copy as they are
+
+  // Shared-memory capture.
+  bool shm_present = false;  // the server offers MIT-SHM
+  bool use_shm = false;
+  xcb_shm_seg_t shm_seg = 0;
+  int shm_id = -1;
+  std::uint8_t* shm_addr = nullptr;
+  std::size_t shm_size = 0;
+};
+
+}  // namespace corvane

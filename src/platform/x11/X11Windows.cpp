@@ -1,0 +1,351 @@
+// Windows of the X11 backend: the top-level list, properties, rectangles,
+// the window tree, hit testing and the foreground window.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/x11/X11State.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::uint32_t kIconicState = 3;  // WM_STATE value of a minimised window
+constexpr std::uint32_t kSourcePager = 2;  // _NET_ACTIVE_WINDOW request source
+// How long SetForegroundWindow waits for the window manager to answer.
+constexpr auto kActivationWait = std::chrono::milliseconds(250);
+
+// X window ids are 32-bit; any larger id names no window.
+xcb_window_t ToX(WindowId w) {
+  return w <= 0xFFFFFFFFu ? static_cast<xcb_window_t>(w) : XCB_NONE;
+}
+
+std::string Latin1ToUtf8(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    if (b == 0) break;
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string UpToNul(const std::vector<std::uint8_t>& bytes) {
+  const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+  return std::string(bytes.begin(), end);
+}
+
+using State = X11Platform::State;
+
+x11::Reply<xcb_get_window_attributes_reply_t> Attributes(const State& s, xcb_window_t w) {
+  xcb_generic_error_t* error = nullptr;
+  return s.Take(xcb_get_window_attributes_reply(s.c, xcb_get_window_attributes(s.c, w), &error),
+                &error);
+}
+
+// A top-level client: managed by the window manager (WM_STATE), or a
+// direct child of the root.
+bool IsTopLevel(const State& s, xcb_window_t w) {
+  return s.HasWmState(w) || s.TreeParent(w) == s.root;
+}
+
+bool IsMinimizedX(const State& s, xcb_window_t w) {
+  const auto wm_state = s.GetProperty(w, s.atoms.wm_state, 2).Values32();
+  if (!wm_state.empty() && wm_state[0] == kIconicState) return true;
+  const auto net_state = s.GetProperty(w, s.atoms.net_wm_state, 64).Values32();
+  return std::find(net_state.begin(), net_state.end(), s.atoms.net_wm_state_hidden) !=
+         net_state.end();
+}
+
+// The window's own rectangle in root coordinates, border included, without
+// any frame.
+std::optional<ScreenRect> OwnRect(const State& s, xcb_window_t w) {
+  xcb_generic_error_t* error = nullptr;
+  auto geometry = s.Take(xcb_get_geometry_reply(s.c, xcb_get_geometry(s.c, w), &error), &error);
+  if (!geometry) return std::nullopt;
+  if (w == s.root) return ScreenRect{0, 0, geometry->width, geometry->height};
+  auto origin = s.Take(
+      xcb_translate_coordinates_reply(s.c, xcb_translate_coordinates(s.c, w, s.root, 0, 0), &error),
+      &error);
+  if (!origin) return std::nullopt;
+  const int border = geometry->border_width;
+  ScreenRect r;
+  r.left = origin->dst_x - border;
+  r.top = origin->dst_y - border;
+  r.right = origin->dst_x + geometry->width + border;
+  r.bottom = origin->dst_y + geometry->height + border;
+  return r;
+}
+
+bool IsViewable(const State& s, xcb_window_t w) {
+  auto attributes = Attributes(s, w);
+  return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+WindowId ActiveWindow(const State& s) {
+  if (s.WindowManagerCheck() != XCB_NONE) {
+    const x11::Property active = s.GetProperty(s.root, s.atoms.net_active_window, 1);
+    if (active.exists) {
+      const auto values = active.Values32();
+      return values.empty() ? kNoWindow : values[0];
+    }
+  }
+  // No window manager (or one that does not publish the active window): the
+  // top-level window that holds the input focus.
+  xcb_generic_error_t* error = nullptr;
+  auto focus = s.Take(xcb_get_input_focus_reply(s.c, xcb_get_input_focus(s.c), &error), &error);
+  if (!focus) return kNoWindow;
+  xcb_window_t w = focus->focus;
+  while (w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != s.root) {
+    if (IsTopLevel(s, w)) return w;
+    w = s.TreeParent(w);
+  }
+  return kNoWindow;
+}
+
+}  // namespace
+
+std::vector<WindowId> X11Platform::TopLevelWindows() const {
+  std::vector<WindowId> out;
+  const bool window_manager = s_->WindowManagerCheck() != XCB_NONE;
+  if (window_manager) {
+    const x11::Property stacking = s_->GetProperty(s_->root, s_->atoms.net_client_list_stacking);
+    if (stacking.exists) {
+      const auto clients = stacking.Values32();  // bottom to top
+      out.assign(clients.rbegin(), clients.rend());
+      return out;
+    }
+  }
+  const std::vector<xcb_window_t> children = s_->TreeChildren(s_->root);  // bottom to top
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto attributes = Attributes(*s_, *it);
+    if (!attributes || attributes->override_redirect) continue;
+    if (s_->HasWmState(*it)) {
+      out.push_back(*it);
+      continue;
+    }
+    // A frame: its client is the child with WM_STATE.
+    xcb_window_t client = XCB_NONE;
+    const std::vector<xcb_window_t> inner = s_->TreeChildren(*it);
+    for (auto c = inner.rbegin(); c != inner.rend() && client == XCB_NONE; ++c) {
+      if (s_->HasWmState(*c)) client = *c;
+    }
+    if (client != XCB_NONE) {
+      out.push_back(client);
+    } else if (!window_manager) {
+      out.push_back(*it);
+    }
+  }
+  return out;
+}
+
+bool X11Platform::IsWindow(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  return x != XCB_NONE && Attributes(*s_, x) != nullptr;
+}
+
+bool X11Platform::IsVisible(WindowId w) const {
+  xcb_window_t x = ToX(w);
+  while (x != XCB_NONE) {
+    if (x == s_->root) return true;
+    auto attributes = Attributes(*s_, x);
+    if (!attributes) return false;
+    const bool top_level = IsTopLevel(*s_, x);
+    if (attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+      // A minimised window is unmapped but still counts as shown.
+      return top_level && IsMinimizedX(*s_, x);
+    }
+    if (top_level) return true;
+    x = s_->TreeParent(x);
+  }
+  return false;
+}
+
+bool X11Platform::IsMinimized(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  return x != XCB_NONE && IsMinimizedX(*s_, x);
+}
+
+std::string X11Platform::WindowText(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE) return {};
+  const x11::Property net_name = s_->GetProperty(x, s_->atoms.net_wm_name);
+  if (net_name.exists && net_name.format == 8 && !net_name.bytes.empty()) {
+    return UpToNul(net_name.bytes);
+  }
+  const x11::Property name = s_->GetProperty(x, s_->atoms.wm_name);
+  if (!name.exists || name.format != 8) return {};
+  if (name.type == s_->atoms.utf8_string) return UpToNul(name.bytes);
+  return Latin1ToUtf8(name.bytes);  // STRING (and the Latin-1 part of anything else)
+}
+
+std::string X11Platform::ClassName(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE) return {};
+  // WM_CLASS holds "instance\0class\0"; the class part names the program.
+  const x11::Property wm_class = s_->GetProperty(x, s_->atoms.wm_class, 256);
+  if (!wm_class.exists || wm_class.format != 8) return {};
+  const auto& b = wm_class.bytes;
+  const auto first_end = std::find(b.begin(), b.end(), std::uint8_t{0});
+  if (first_end == b.end()) return {};
+  const auto class_end = std::find(first_end + 1, b.end(), std::uint8_t{0});
+  return std::string(first_end + 1, class_end);
+}
+
+WindowType X11Platform::TypeOf(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == s_->root) return WindowType::kDesktop;
+  if (x == XCB_NONE) return WindowType::kNormal;
+  const x11::Atoms& a = s_->atoms;
+  // The list is in order of preference: the first type known here counts.
+  for (std::uint32_t type : s_->GetProperty(x, a.net_wm_window_type, 64).Values32()) {
+    if (type == a.type_normal) return WindowType::kNormal;
+    if (type == a.type_desktop) return WindowType::kDesktop;
+    if (type == a.type_dock) return WindowType::kDock;
+    // A utility window (palette, toolbox) is an accessory like a toolbar.
+    if (type == a.type_toolbar || type == a.type_utility) return WindowType::kToolbar;
+    if (type == a.type_menu || type == a.type_dropdown_menu || type == a.type_popup_menu ||
+        type == a.type_combo) {
+      return WindowType::kMenu;
+    }
+    if (type == a.type_splash) return WindowType::kSplash;
+    // A drag-and-drop icon is as fleeting as a tooltip.
+    if (type == a.type_tooltip || type == a.type_dnd) return WindowType::kTooltip;
+    if (type == a.type_notification) return WindowType::kNotification;
+    if (type == a.type_dialog) return WindowType::kDialog;
+  }
+  return WindowType::kNormal;
+}
+
+std::optional<ScreenRect> X11Platform::WindowRect(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE) return std::nullopt;
+  std::optional<ScreenRect> r = OwnRect(*s_, x);
+  if (!r || x == s_->root) return r;
+  // The window manager's frame around a top-level window (left, right, top,
+  // bottom). Only window managers set it, and only on their clients.
+  const auto extents = s_->GetProperty(x, s_->atoms.net_frame_extents, 4).Values32();
+  if (extents.size() == 4) {
+    r->left -= static_cast<int>(extents[0]);
+    r->right += static_cast<int>(extents[1]);
+    r->top -= static_cast<int>(extents[2]);
+    r->bottom += static_cast<int>(extents[3]);
+  }
+  return r;
+}
+
+WindowId X11Platform::Parent(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE || x == s_->root) return kNoWindow;
+  // A managed client sits in the window manager's frame; its parent as far
+  // as the program is concerned is the desktop, reported as none.
+  if (s_->HasWmState(x)) return kNoWindow;
+  const xcb_window_t parent = s_->TreeParent(x);
+  return parent == s_->root ? kNoWindow : parent;
+}
+
+std::vector<WindowId> X11Platform::ChildWindows(WindowId w) const {
+  std::vector<WindowId> out;
+  // Depth first, parents before their children, siblings bottom to top.
+  std::vector<xcb_window_t> pending;
+  const auto push_children = [&](xcb_window_t parent) {
+    const std::vector<xcb_window_t> children = s_->TreeChildren(parent);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  };
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE) return out;
+  push_children(x);
+  while (!pending.empty()) {
+    const xcb_window_t child = pending.back();
+    pending.pop_back();
+    out.push_back(child);
+    push_children(child);
+  }
+  return out;
+}
+
+WindowId X11Platform::WindowAt(ScreenPoint p) const {
+  for (WindowId top : TopLevelWindows()) {
+    const xcb_window_t x = ToX(top);
+    if (!IsViewable(*s_, x)) continue;  // hidden or minimised
+    const std::optional<ScreenRect> r = WindowRect(top);
+    if (!r || !r->Contains(p)) continue;
+    // The deepest shown child at the point; later siblings lie above.
+    xcb_window_t hit = x;
+    for (bool deeper = true; deeper;) {
+      deeper = false;
+      const std::vector<xcb_window_t> children = s_->TreeChildren(hit);
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!IsViewable(*s_, *it)) continue;
+        const std::optional<ScreenRect> child = OwnRect(*s_, *it);
+        if (child && child->Contains(p)) {
+          hit = *it;
+          deeper = true;
+          break;
+        }
+      }
+    }
+    return hit;
+  }
+  return DesktopWindow();
+}
+
+WindowId X11Platform::ForegroundWindow() const {
+  return ActiveWindow(*s_);
+}
+
+bool X11Platform::SetForegroundWindow(WindowId w) {
+  const WindowId top = TopLevelAncestor(w);
+  const xcb_window_t x = ToX(top);
+  if (x == XCB_NONE || x == s_->root || !IsWindow(top)) return false;
+  xcb_connection_t* c = s_->c;
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  if (s_->WindowManagerCheck() != XCB_NONE) {
+    // Ask the window manager as a pager would (a request it honours, unlike
+    // an application's, which focus-stealing prevention may refuse), and
+    // raise the window.
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = x;
+    message.type = s_->atoms.net_active_window;
+    message.data.data32[0] = kSourcePager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = XCB_NONE;
+    xcb_send_event(c, 0, s_->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_configure_window(c, x, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c);
+    // The window manager answers asynchronously; wait a little for it.
+    const auto until = std::chrono::steady_clock::now() + kActivationWait;
+    for (;;) {
+      if (ActiveWindow(*s_) == top) return true;
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (!IsViewable(*s_, x)) return false;
+  const bool raised =
+      s_->Check(xcb_configure_window_checked(c, x, XCB_CONFIG_WINDOW_STACK_MODE, &above));
+  const bool focused =
+      s_->Check(xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, x, XCB_CURRENT_TIME));
+  return raised && focused;
+}
+
+WindowId X11Platform::DesktopWindow() const {
+  return s_->root;
+}
+
+void X11Platform::PumpMessages() {
+  s_->DrainEvents();
+  Platform::PumpMessages();
+}
+
+}  // namespace corvane
