@@ -56,7 +56,7 @@ std::vector<PromptLayout> MakeLayouts() {
                "A player has left the table.",
                300,
                190,
-               {Button(3, 221, "Use Computer", {59, 132, 142, 154}, {80, 142}, 37, 15),
+               {Button(3, 221, "Use Computer...", {59, 132, 142, 154}, {80, 142}, 37, 15),
                 Button(4, 220, "Wait for Player", {160, 130, 249, 157}, {180, 142}, 31, 14)}});
   return l;
 }
