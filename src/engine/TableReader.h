@@ -16,10 +16,13 @@
 // and every position is a fixed offset from it, in window coordinates.
 //
 // The template passes paint a small ring over each match they take so that
-// the next search of the same template finds another place. A template that
-// still matches at a place it has already reported (the ring does not always
-// spoil the match) ends its search loop, and a pass reports at most
-// kMaxTableReaderFinds matches in all, so a pass always ends.
+// the next search of the same template finds another place. The ring does
+// not always spoil the match (a greenish template, the bumper at tolerance
+// 120), and searching again would then find the same place forever: in the
+// blocker pass a template that finds a place it has already reported ends
+// its loop and the next template follows; the puck pass, which starts every
+// round with its first template, ends. A pass also reports at most
+// kMaxTableReaderFinds matches in all.
 
 #include <span>
 

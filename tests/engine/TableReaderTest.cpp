@@ -453,6 +453,45 @@ TEST_F(TemplatePassTest, PuckCutByTheSnapshotEdgeIsNotFound) {
   EXPECT_EQ(PuckRects, (std::vector<Rect>{{p.x - 10, p.y - 10, p.x + 10, p.y + 10}}));
 }
 
+TEST_F(TemplatePassTest, TemplatePartOffTheSnapshotNeverMatchesEvenWhereTheTemplateIsBlack) {
+  // Templates whose right half is black, drawn so that exactly that half
+  // lies beyond the snapshot's right edge: a copy that filled the missing
+  // pixels with black would match them.
+  const Rect area = TableAreaRect(o_);
+  Bitmap wall = templates_[187];
+  Bitmap puck = templates_[179];
+  wall.FillRect(5, 0, 5, 10, MakePixel(0, 0, 0));
+  puck.FillRect(6, 0, 5, 11, MakePixel(0, 0, 0));
+  SetTemplateOverride(187, &wall);
+  SetTemplateOverride(179, &puck);
+  const int edge = area.left + 150;  // first column beyond the snapshot
+  WindowSnapshot = Bitmap(edge, 480, kTableSurface);
+  WindowSnapshot.Blit(wall, edge - 5, area.top + 40);
+  WindowSnapshot.Blit(puck, edge - 6, area.top + 100);
+  BlockerPass(kGame, o_);
+  PuckPass(kGame, o_);
+  EXPECT_TRUE(BlockerRects.empty());
+  EXPECT_TRUE(PuckRects.empty());
+
+  // Had the missing pixels been black, both would match.
+  const Bitmap cut = WindowSnapshot;
+  WindowSnapshot = Bitmap(edge + 20, 480, MakePixel(0, 0, 0));
+  WindowSnapshot.Blit(cut, 0, 0);
+  BlockerPass(kGame, o_);
+  PuckPass(kGame, o_);
+  EXPECT_EQ(BlockerRects.size(), 1u);
+  EXPECT_EQ(PuckRects.size(), 1u);
+  WindowSnapshot = cut;
+
+  // The same pictures whole inside the snapshot are found.
+  WindowSnapshot.Blit(wall, edge - 20, area.top + 200);
+  WindowSnapshot.Blit(puck, edge - 20, area.top + 250);
+  BlockerPass(kGame, o_);
+  PuckPass(kGame, o_);
+  EXPECT_EQ(BlockerRects.size(), 1u);
+  EXPECT_EQ(PuckRects.size(), 1u);
+}
+
 // ---- Against the literal passes -------------------------------------------------------
 
 TEST_F(TemplatePassTest, RandomTablesReadAsTheLiteralPassesReadThem) {
