@@ -62,8 +62,10 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed) 
 
   Engine engine;
   engine.SetSeed(seed.value_or(1));
+  // The call that starts a search answers with an empty list; once the
+  // search has finished, the same state gets the move.
   report.actions = engine.Evaluate(state);
-  if (EngineBusy.load()) {
+  if (report.actions.empty()) {
     engine.WaitForSearch();
     report.actions = engine.Evaluate(state);
   }
