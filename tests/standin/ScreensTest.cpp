@@ -185,44 +185,77 @@ char Recognise(const std::vector<std::string>& glyph) {
   return '.';
 }
 
+// Reads the digits in a rectangle of the picture the way the recogniser
+// does: glyphs cut at columns without ink (within 25 of the ink colour),
+// trimmed to their inked rows (the last row excluded), matched by runs.
+std::string ReadDigits(const Bitmap& bmp, const Rect& r, Pixel ink) {
+  auto isInk = [&](int x, int y) {
+    const Pixel p = bmp.At(x, y);
+    return std::abs(PixelRed(p) - PixelRed(ink)) <= 25 &&
+           std::abs(PixelGreen(p) - PixelGreen(ink)) <= 25 &&
+           std::abs(PixelBlue(p) - PixelBlue(ink)) <= 25;
+  };
+  auto inked = [&](int col) {
+    for (int y = r.y1; y <= r.y2; ++y)
+      if (isInk(col, y)) return true;
+    return false;
+  };
+  std::string text;
+  int x = r.x1;
+  while (x <= r.x2 && inked(x))
+    ++x;  // a glyph cut by the left edge is skipped
+  for (;;) {
+    while (x <= r.x2 && !inked(x))
+      ++x;
+    if (x > r.x2) break;
+    const int start = x - 1;
+    while (x <= r.x2 && inked(x))
+      ++x;
+    if (x > r.x2) break;  // a glyph that reaches the right edge is not read
+    const int end = x;
+    int top = r.y2, bottom = -1;
+    for (int y = r.y1; y < r.y2; ++y)
+      for (int c = start; c <= end; ++c)
+        if (isInk(c, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+    std::vector<std::string> rows;
+    for (int y = top; y <= bottom; ++y) {
+      std::string row;
+      for (int c = start; c <= end; ++c)
+        row += isInk(c, y) ? '#' : '.';
+      rows.push_back(row);
+    }
+    text += Recognise(rows);
+  }
+  return text;
+}
+
 TEST(StandinDigits, NumbersReadBackInEverySize) {
   for (DigitSize size : {DigitSize::kLarge, DigitSize::kSmall, DigitSize::kMedium}) {
     for (int number : {0, 1, 23, 456, 789, 1250}) {
       const int w = NumberWidth(number, size) + 4;
       Bitmap bmp(w, 20, MakePixel(255, 255, 255));
       DrawNumber(bmp, 2, 3, number, size, MakePixel(39, 33, 33));
-      // Cut glyphs at empty columns, trim to inked rows, recognise.
-      std::string text;
-      int x = 0;
-      auto inked = [&](int col) {
-        for (int y = 0; y < bmp.Height(); ++y)
-          if (bmp.At(col, y) != MakePixel(255, 255, 255)) return true;
-        return false;
-      };
-      while (x < w) {
-        while (x < w && !inked(x))
-          ++x;
-        if (x >= w) break;
-        const int start = x - 1;
-        while (x < w && inked(x))
-          ++x;
-        const int end = x;
-        int top = bmp.Height(), bottom = -1;
-        for (int y = 0; y < bmp.Height(); ++y)
-          for (int c = start; c <= end; ++c)
-            if (bmp.At(c, y) != MakePixel(255, 255, 255))
-              top = std::min(top, y), bottom = std::max(bottom, y);
-        std::vector<std::string> rows;
-        for (int y = top; y <= bottom; ++y) {
-          std::string r;
-          for (int c = start; c <= end; ++c)
-            r += bmp.At(c, y) == MakePixel(255, 255, 255) ? '.' : '#';
-          rows.push_back(r);
-        }
-        text += Recognise(rows);
-      }
-      EXPECT_EQ(text, std::to_string(number)) << "size " << static_cast<int>(size);
+      EXPECT_EQ(ReadDigits(bmp, {0, 0, w - 1, 19}, MakePixel(39, 33, 33)), std::to_string(number))
+          << "size " << static_cast<int>(size);
     }
+  }
+}
+
+TEST(StandinDigits, ResultsPanelShowsScoreAndTokensInTheirRegions) {
+  for (int score : {0, 7, 38, 80}) {
+    Game g(testing::Scripted(ScreenKind::kTable, 2));
+    g.SetScore(score);
+    g.EndGame(GameOverForm::kPanel);
+    const Bitmap bmp = g.Render();
+    const Point o = g.Truth().origin;
+    const std::optional<Point> m =
+        FindFirst(bmp, FreshTemplates().at(211), 25, {o.x + 43, o.y - 5, o.x + 300, o.y + 151});
+    ASSERT_TRUE(m);
+    const Pixel ink = MakePixel(39, 33, 33);
+    EXPECT_EQ(ReadDigits(bmp, {m->x + 134, m->y + 91, m->x + 190, m->y + 110}, ink),
+              std::to_string(score));
+    EXPECT_EQ(ReadDigits(bmp, {m->x + 145, m->y + 176, m->x + 200, m->y + 193}, ink),
+              std::to_string(g.TokensWon()));
   }
 }
 
