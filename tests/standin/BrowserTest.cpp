@@ -168,7 +168,7 @@ TEST_F(StandinBrowserTest, WholeGamesThroughTheMouseAlone) {
   EXPECT_EQ(b.TheGame().GamesFinished(), 2);
   EXPECT_GE(shots, 12);
   EXPECT_GT(b.TheGame().Score() + shots, 0);
-  (void)prompts;
+  EXPECT_GE(prompts, 1);  // the seed opens prompt windows on the way
 }
 
 }  // namespace
