@@ -19,7 +19,7 @@ std::vector<std::uint32_t> Property::Values32() const {
   std::vector<std::uint32_t> out;
   if (format != 32) return out;
   out.resize(bytes.size() / 4);
-  std::memcpy(out.data(), bytes.data(), out.size() * 4);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
   return out;
 }
 
@@ -109,15 +109,6 @@ x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t propert
   const int length = xcb_get_property_value_length(reply.get());
   if (length > 0) out.bytes.assign(data, data + length);
   return out;
-}
-
-xcb_atom_t X11Platform::State::Intern(const char* name) const {
-  xcb_generic_error_t* error = nullptr;
-  auto reply = Take(
-      xcb_intern_atom_reply(
-          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), &error),
-      &error);
-  return reply ? reply->atom : XCB_NONE;
 }
 
 xcb_window_t X11Platform::State::WindowManagerCheck() const {

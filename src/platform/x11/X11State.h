@@ -97,7 +97,6 @@ struct X11Platform::State {
 
   x11::Property GetProperty(xcb_window_t w, xcb_atom_t property,
                             std::uint32_t max_words = 1u << 16) const;
-  xcb_atom_t Intern(const char* name) const;
 
   // The window manager's check window when a window manager that follows
   // the EWMH conventions is running, else 0.

@@ -425,8 +425,10 @@ TEST_P(X11Test, WindowsVanishingDuringCallsAreClosedWindows) {
       other.Sync();
     }
   });
+  // Rounds until enough windows were looked at (the churn needs a moment to
+  // start), with a bound.
   int answered = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 5000 && answered < 300; ++round) {
     for (WindowId w : platform_->TopLevelWindows()) {
       platform_->IsVisible(w);
       platform_->IsMinimized(w);
@@ -443,7 +445,7 @@ TEST_P(X11Test, WindowsVanishingDuringCallsAreClosedWindows) {
   }
   stop = true;
   churn.join();
-  EXPECT_GT(answered, 0);
+  EXPECT_GE(answered, 300);
   EXPECT_TRUE(platform_->IsWindow(platform_->DesktopWindow()));
 }
 
