@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kIconicState = 3;  // WM_STATE value of a minimised window
 constexpr std::uint32_t kSourcePager = 2;  // _NET_ACTIVE_WINDOW request source
 // How long SetForegroundWindow waits for the window manager to answer.
-constexpr auto kActivationWait = std::chrono::milliseconds(250);
+constexpr auto kActivationWait = std::chrono::milliseconds(500);
 
 // X window ids are 32-bit; any larger id names no window.
 xcb_window_t ToX(WindowId w) {
@@ -325,11 +325,12 @@ bool X11Platform::SetForegroundWindow(WindowId w) {
     xcb_flush(c);
     // The window manager answers asynchronously; wait a little for it.
     const auto until = std::chrono::steady_clock::now() + kActivationWait;
-    for (;;) {
-      if (ActiveWindow(*s_) == top) return true;
-      if (std::chrono::steady_clock::now() >= until) return false;
+    bool granted = false;
+    while (!(granted = ActiveWindow(*s_) == top) && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    s_->DrainEvents();  // errors of the unchecked requests above
+    return granted;
   }
   if (!IsViewable(*s_, x)) return false;
   const bool raised =
