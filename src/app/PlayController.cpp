@@ -296,6 +296,9 @@ void PlayController::OnPlayHint() {
   PlayHintStartTick = ThePlatform().TickCount();
   PlayHintPending = true;
   OnAutoPlay();
+  // The game may have gone since it was last located: then AutoPlay did not
+  // start, and a pending hint must not turn the next AutoPlay into one.
+  if (!AutoPlayOn) PlayHintPending = false;
 }
 
 void PlayController::OnAutoPlay() {

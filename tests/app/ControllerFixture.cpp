@@ -59,18 +59,6 @@ void DrawGameOverBar(const SyntheticTemplates& t, Bitmap& s, Point a) {
 
 }  // namespace
 
-bool FakeWindow::SetSlotText(int slot, const std::string& text) {
-  if (slot < 0 || slot > 4) return false;
-  slots[slot] = text;
-  writes.emplace_back(slot, text);
-  return true;
-}
-
-int FakeWindow::Writes(int slot) const {
-  return static_cast<int>(std::count_if(writes.begin(), writes.end(),
-                                        [slot](const auto& w) { return w.first == slot; }));
-}
-
 void FakeGame::Paint(Bitmap& s) {
   const Painted now{scene, score, tokens, s.Width()};
   if (painted_ == now) return;

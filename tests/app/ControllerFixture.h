@@ -19,35 +19,11 @@
 #include "input/MoveExecution.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
+#include "support/ControllerFakes.h"
 #include "support/SyntheticTemplates.h"
 #include "support/VirtualTimerHost.h"
 
 namespace corvane::testing {
-
-class FakeWindow : public ControllerWindow {
- public:
-  bool SetSlotText(int slot, const std::string& text) override;
-  void ShowAutoPlayState(bool running) override { autoPlayStates.push_back(running); }
-  WindowId AutoPlayButton() const override { return button; }
-  void HideIntoTray() override { ++trayHides; }
-
-  // How often the slot was written.
-  int Writes(int slot) const;
-
-  std::array<std::string, 5> slots;
-  std::vector<std::pair<int, std::string>> writes;
-  std::vector<bool> autoPlayStates;
-  WindowId button = kNoWindow;
-  int trayHides = 0;
-};
-
-class FakeDisplay : public BoardDisplay {
- public:
-  void SetState(const std::string& s) override { states.push_back(s); }
-  void ShowActions(const ActionList& a) override { actions.push_back(a); }
-  std::vector<std::string> states;
-  std::vector<ActionList> actions;
-};
 
 // What the scripted game shows. Anchors sit in the top-left quarter of the
 // browser so that a changed screen is found again at once.

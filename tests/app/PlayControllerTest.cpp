@@ -263,6 +263,32 @@ TEST_F(PlayControllerTest, HoldingTheMouseStillForThreeSecondsStopsAutoPlay) {
   }
 }
 
+TEST_F(PlayControllerTest, TheHoldWatchdogNeedsFullThreeSecondsFromItsAnchor) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  controller_.OnAutoPlay();
+  // The watchdog alone, fired by hand at chosen times.
+  controller_.ScanReady = false;
+  auto fire = [&] {
+    controller_.OnTimer(kTimerAutoPlayStep);
+    host_.StopTimer(kTimerAutoPlayStep);
+  };
+  desktop_.MoveCursor({700, 900});
+  desktop_.ButtonDown(MouseButton::kLeft);
+  fire();  // anchors here
+  EXPECT_EQ(HoldAnchor, (ScreenPoint{700, 900}));
+  desktop_.Advance(2000);
+  desktop_.MoveCursor({709, 912});  // 15 px: still the same place
+  fire();
+  desktop_.Advance(999);
+  fire();
+  EXPECT_TRUE(AutoPlayOn);
+  desktop_.Advance(1);
+  fire();
+  EXPECT_FALSE(AutoPlayOn);
+  desktop_.ButtonUp(MouseButton::kLeft);
+}
+
 TEST_F(PlayControllerTest, TheGameIsBroughtBackToTheFrontAfterAboutThreeSeconds) {
   game_.scene = Scene::kIdle;
   ASSERT_TRUE(RunUntilLocated());
@@ -343,6 +369,26 @@ TEST_F(PlayControllerTest, PlayHintAndShowHintNeedALocatedGameAndAFinishedStep) 
   ASSERT_EQ(display_.actions.size(), 1u);
   EXPECT_EQ(display_.actions[0], (ActionList{kPosLobbyButton}));
   EXPECT_EQ(game_.clicks, 0);  // Show Hint never touches the game
+}
+
+TEST_F(PlayControllerTest, APlayHintThatCannotStartLeavesNoHintPending) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  // The screen changes between two polls: the area still counts as located,
+  // but AutoPlay cannot find the game now.
+  game_.scene = Scene::kBlank;
+  controller_.OnPlayHint();
+  EXPECT_FALSE(AutoPlayOn);
+  EXPECT_FALSE(PlayHintPending);
+
+  // The next AutoPlay is a whole run, not a single hint.
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  const ScreenPoint user = desktop_.CursorPos();
+  controller_.OnAutoPlay();
+  EXPECT_EQ(desktop_.CursorPos(), (ScreenPoint{user.x, user.y - 25}));
+  Run(10'000);
+  EXPECT_TRUE(AutoPlayOn);
 }
 
 TEST_F(PlayControllerTest, ShowHintWaitsForTheSearch) {
