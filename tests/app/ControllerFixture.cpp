@@ -15,9 +15,9 @@ namespace {
 
 constexpr Point kLobbyAnchor{200, 150};
 constexpr Point kLobbyButton{350, 310};
-constexpr Point kLeftBar{200, 150};   // left third of a 1000 wide window
-constexpr Point kRightBar{400, 150};  // beyond it
-constexpr Point kTableAnchor{200, 300};
+constexpr Point kLeftBar{200, 150};   // left third of the 800 wide window
+constexpr Point kRightBar{300, 150};  // beyond it
+constexpr Point kTableAnchor{200, 250};
 constexpr Point kTableOrigin{kTableAnchor.x + 74, kTableAnchor.y - 75};
 constexpr Point kScoreMarker{374, 245};  // inside the form's search area
 const Pixel kDigitInk = MakePixel(39, 33, 33);
@@ -150,7 +150,7 @@ ControllerTest::ControllerTest() : scope_(desktop_) {
   SeedInputRandom(7);
   engine_.SetSeed(1);
 
-  browser_ = desktop_.AddWindow("Shuffle Bump - Chromium", "Chromium", {0, 0, 1000, 800}, &game_);
+  browser_ = desktop_.AddWindow("Shuffle Bump - Chromium", "Chromium", {0, 0, 800, 600}, &game_);
   VirtualWindowSpec mainSpec;
   mainSpec.title = "Corvane 1.0 - Pogo version";
   mainSpec.class_name = kOwnWindowClass;
