@@ -9,6 +9,7 @@
 // each firing an optional hook runs (e.g. waiting for the engine's search,
 // so that a search always ends within one timer period of virtual time).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,7 +33,10 @@ class VirtualTimerHost : public TimerHost {
   void SetHandler(Handler handler) { handler_ = std::move(handler); }
   void SetBeforeFire(std::function<void()> hook) { beforeFire_ = std::move(hook); }
 
+  // A period of 0 is taken as 1 ms, so that a timer cannot fire endlessly
+  // at one instant.
   void StartTimer(int id, std::uint32_t periodMs) override {
+    periodMs = std::max<std::uint32_t>(periodMs, 1);
     timers_[id] = {periodMs, desktop_.ElapsedMs() + periodMs, ++sequence_};
   }
   void StopTimer(int id) override { timers_.erase(id); }
