@@ -20,6 +20,7 @@ void Bitmap::FillRect(int x, int y, int w, int h, Pixel p) {
   const int y1 = std::max(y, 0);
   const int x2 = std::min(x + w, width_);
   const int y2 = std::min(y + h, height_);
+  if (x1 >= x2) return;
   for (int row = y1; row < y2; ++row)
     std::fill(Row(row) + x1, Row(row) + x2, p);
 }

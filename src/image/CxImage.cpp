@@ -100,7 +100,9 @@ void* CxImage::Create(std::uint32_t width, std::uint32_t height, std::uint32_t b
     SetLastError("CxImage::Create can't allocate memory");
     return nullptr;
   }
-  std::memset(block_ + kBmpInfoHeaderSize, 0, 4 * static_cast<std::size_t>(colours));
+  // Palette and pixel rows start cleared: a picture saved before every pixel
+  // was written must not carry leftover heap bytes into its file.
+  std::memset(block_ + kBmpInfoHeaderSize, 0, BlockSize() - kBmpInfoHeaderSize);
   StoreHeaderInBlock();
   lastColorValid_ = false;
   firstRow_ = GetBits(0);

@@ -41,6 +41,8 @@ TEST(Bitmap, BlitAndFillRectClipAtEveryEdge) {
     for (int x = 0; x < 3; ++x)
       EXPECT_EQ(dst.At(x, y), 1u);
   dst.FillRect(2, -4, 10, 5, 2);
+  dst.FillRect(3, 0, 4, 4, 9);   // starts right of the bitmap: nothing
+  dst.FillRect(-9, 0, 4, 4, 9);  // ends left of it: nothing
   EXPECT_EQ(dst.At(2, 0), 2u);
   EXPECT_EQ(dst.At(1, 0), 1u);
   EXPECT_EQ(dst.At(2, 1), 1u);

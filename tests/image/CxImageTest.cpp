@@ -114,6 +114,16 @@ TEST(CxImage, CreateWithZeroSizeFailsAndLeavesAnEmptyImage) {
   fs::remove(path);
 }
 
+TEST(CxImage, NewPixelRowsAreClearedPaddingIncluded) {
+  CxImage image;
+  ASSERT_NE(image.Create(7, 3, 24, 0), nullptr);
+  for (std::uint32_t row = 0; row < 3; ++row) {
+    const std::uint8_t* bits = image.GetBits(row);
+    for (std::uint32_t i = 0; i < image.GetRowBytes(); ++i)
+      ASSERT_EQ(bits[i], 0) << row << "," << i;
+  }
+}
+
 TEST(CxImage, CreateRefusesHugeImages) {
   CxImage image;
   EXPECT_EQ(image.Create(100000, 100000, 24, 0), nullptr);
