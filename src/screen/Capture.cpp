@@ -47,8 +47,25 @@ BitmapDimensions BitmapSize(const Bitmap& bitmap) {
   return {bitmap.Width(), bitmap.Height()};
 }
 
+namespace {
+// True when the rectangle is read from WindowSnapshot and lies inside it, so
+// that it can be searched in place instead of copied out.
+bool InsideSnapshot(WindowId window, int x1, int y1, int x2, int y2) {
+  return window != ThePlatform().DesktopWindow() && x1 >= 0 && y1 >= 0 && x1 <= x2 && y1 <= y2 &&
+         x2 < WindowSnapshot.Width() && y2 < WindowSnapshot.Height();
+}
+}  // namespace
+
 bool FindTemplateInRect(WindowId window, const Bitmap& pattern, Point& out, int x1, int y1, int x2,
                         int y2) {
+  if (InsideSnapshot(window, x1, y1, x2, y2)) {
+    if (!FindTemplateInPart(WindowSnapshot, x1, y1, x2 - x1 + 1, y2 - y1 + 1, pattern, out)) {
+      return false;
+    }
+    out.x += x1;
+    out.y += y1;
+    return true;
+  }
   Bitmap region;
   GrabRect(window, x1, y1, x2, y2, region);
   if (!FindTemplate(region, pattern, out)) return false;
@@ -69,6 +86,9 @@ bool FindResourceTemplateInBitmap(const Bitmap& bitmap, int id, Point& out) {
 
 int CountColorInRect(WindowId window, ColorRef colour, int x1, int y1, int x2, int y2,
                      int tolerance) {
+  if (InsideSnapshot(window, x1, y1, x2, y2)) {
+    return CountColorInPart(WindowSnapshot, x1, y1, x2 - x1 + 1, y2 - y1 + 1, colour, tolerance);
+  }
   Bitmap region;
   GrabRect(window, x1, y1, x2, y2, region);
   return CountColor(region, colour, tolerance);

@@ -74,6 +74,11 @@ BitmapDimensions BitmapSize(const Bitmap& bitmap);
 // (x + w / 2, y + h / 2) in `out`; false leaves `out` untouched.
 bool FindTemplate(const Bitmap& haystack, const Bitmap& pattern, Point& out);
 
+// FindTemplate over the part (x, y, width, height) of `haystack`, which must
+// lie inside it; the centre relative to (x, y). Searches without a copy.
+bool FindTemplateInPart(const Bitmap& haystack, int x, int y, int width, int height,
+                        const Bitmap& pattern, Point& out);
+
 // FindTemplate on GrabRect of the rectangle; the centre in window coordinates.
 bool FindTemplateInRect(WindowId window, const Bitmap& pattern, Point& out, int x1, int y1, int x2,
                         int y2);
@@ -83,6 +88,9 @@ bool FindResourceTemplateInBitmap(const Bitmap& bitmap, int id, Point& out);
 // Pixels whose blue, green and red each lie within `tolerance` of the colour's
 // (inclusive bounds, no clamping).
 int CountColor(const Bitmap& bitmap, ColorRef colour, int tolerance);
+// CountColor over the part (x0, y0, width, height), which must lie inside.
+int CountColorInPart(const Bitmap& bitmap, int x0, int y0, int width, int height, ColorRef colour,
+                     int tolerance);
 int CountColorInRect(WindowId window, ColorRef colour, int x1, int y1, int x2, int y2,
                      int tolerance);
 

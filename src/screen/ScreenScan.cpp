@@ -178,6 +178,10 @@ void GameScreen::ReadLayout() {
     case 2:
       s[kPosReadyPuck] = DetectReadyPuck();
       greenMarkers();
+      // Only the cell pass runs here, and it appends the blocked cells it
+      // sees: start from an empty list so that they do not pile up scan
+      // after scan (the blocker pass empties it in kind 3).
+      BlockerRects.clear();
       CellPass(target_, GameOrigin);
       CaptureBoardPicture(ox + 53, oy - 56, ox + 340, oy + 331);
       break;

@@ -12,14 +12,18 @@ constexpr int kDigitTolerance = 25;
 
 int GameScreen::ReadNumber(const Rect& region) {
   recog_.Init(target_, kDigitFont);
-  const std::string text = recog_.ReadText(region.left, region.top, region.right, region.bottom,
-                                           kDigitInk, kDigitBackground, false, kDigitTolerance, 1,
-                                           true);
+  const std::string text =
+      recog_.ReadText(region.left, region.top, region.right, region.bottom, kDigitInk,
+                      kDigitBackground, false, kDigitTolerance, 1, true);
   return TextRecog::ToNumber(text);
 }
 
-int GameScreen::ReadScore() { return ReadNumber(StatRegions.score); }
+int GameScreen::ReadScore() {
+  return ReadNumber(StatRegions.score);
+}
 
-int GameScreen::ReadTokensWon() { return ReadNumber(StatRegions.tokensWon); }
+int GameScreen::ReadTokensWon() {
+  return ReadNumber(StatRegions.tokensWon);
+}
 
 }  // namespace corvane

@@ -5,8 +5,11 @@
 // change that answer, so each candidate is first tested at one probe pixel
 // (the template's rarest colour, which rarely matches by chance) and only then
 // compared whole. This gives the plain scan's result at a fraction of its cost.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "screen/Capture.h"
 
@@ -47,23 +50,58 @@ Probe RarestPixel(const Bitmap& pattern) {
   return best;
 }
 
+// The probe pixel's colour as per-channel bounds, for a branch-free test
+// that the compiler turns into vector code.
+struct ProbeBounds {
+  std::uint32_t lo[3];
+  std::uint32_t span[3];
+  explicit ProbeBounds(Pixel colour, int tolerance) {
+    const int channels[3] = {PixelRed(colour), PixelGreen(colour), PixelBlue(colour)};
+    for (int c = 0; c < 3; ++c) {
+      const int lower = std::max(channels[c] - tolerance, 0);
+      const int upper = std::min(channels[c] + tolerance, 255);
+      lo[c] = static_cast<std::uint32_t>(lower);
+      span[c] = static_cast<std::uint32_t>(upper - lower);
+    }
+  }
+};
+
+// hits[x] = 1 where row[x] lies within the bounds (kNoPixel never does).
+void MarkProbeHits(const Pixel* __restrict row, int n, const ProbeBounds& b,
+                   std::uint32_t* __restrict hits) {
+  for (int x = 0; x < n; ++x) {
+    const Pixel p = row[x];
+    // Bitwise, not short-circuit: no branches, so the loop vectorises.
+    const std::uint32_t r = ((p >> 16) & 0xFF) - b.lo[0];
+    const std::uint32_t g = ((p >> 8) & 0xFF) - b.lo[1];
+    const std::uint32_t bl = (p & 0xFF) - b.lo[2];
+    const std::uint32_t inside = static_cast<std::uint32_t>(p < 0x01000000u) &
+                                 static_cast<std::uint32_t>(r <= b.span[0]) &
+                                 static_cast<std::uint32_t>(g <= b.span[1]) &
+                                 static_cast<std::uint32_t>(bl <= b.span[2]);
+    hits[x] = inside;
+  }
+}
+
+// Scans the part (x0, y0, W, H) of the haystack, which lies inside it.
 template <typename Match>
-bool Scan(const Bitmap& haystack, const Bitmap& pattern, Point& out, Match match) {
-  const int W = haystack.Width();
-  const int H = haystack.Height();
+bool Scan(const Bitmap& haystack, int x0, int y0, int W, int H, const Bitmap& pattern,
+          int tolerance, Point& out, Match match) {
   const int w = pattern.Width();
   const int h = pattern.Height();
-  if (pattern.IsNull() || haystack.IsNull() || w > W || h > H) return false;
+  if (pattern.IsNull() || W <= 0 || H <= 0 || w > W || h > H) return false;
 
   const Probe probe = RarestPixel(pattern);
-  const Pixel probeColor = pattern.At(probe.x, probe.y) & kColorBits;
+  const ProbeBounds bounds(pattern.At(probe.x, probe.y) & kColorBits, tolerance);
+  const int columns = W - w + 1;
+  std::vector<std::uint32_t> hits(static_cast<std::size_t>(columns));
   for (int y = 0; y <= H - h; ++y) {
-    const Pixel* probeRow = haystack.Row(y + probe.y) + probe.x;
-    for (int x = 0; x <= W - w; ++x) {
-      if (!match(probeRow[x], probeColor)) continue;
+    MarkProbeHits(haystack.Row(y0 + y + probe.y) + x0 + probe.x, columns, bounds, hits.data());
+    for (int x = 0; x < columns; ++x) {
+      if (!hits[static_cast<std::size_t>(x)]) continue;
       bool all = true;
       for (int j = 0; j < h && all; ++j) {
-        const Pixel* hay = haystack.Row(y + j) + x;
+        const Pixel* hay = haystack.Row(y0 + y + j) + x0 + x;
         const Pixel* want = pattern.Row(j);
         for (int i = 0; i < w; ++i) {
           if (!match(hay[i], want[i] & kColorBits)) {
@@ -84,24 +122,35 @@ bool Scan(const Bitmap& haystack, const Bitmap& pattern, Point& out, Match match
 }  // namespace
 
 bool FindTemplate(const Bitmap& haystack, const Bitmap& pattern, Point& out) {
+  return FindTemplateInPart(haystack, 0, 0, haystack.Width(), haystack.Height(), pattern, out);
+}
+
+bool FindTemplateInPart(const Bitmap& haystack, int x, int y, int width, int height,
+                        const Bitmap& pattern, Point& out) {
   const int tolerance = MatchTolerance;
-  if (tolerance < 0) return false;
+  if (tolerance < 0 || haystack.IsNull()) return false;
   if (tolerance == 0) {
     // kNoPixel has its high byte set, so it never equals a colour.
-    return Scan(haystack, pattern, out, [](Pixel hay, Pixel want) { return hay == want; });
+    return Scan(haystack, x, y, width, height, pattern, 0, out,
+                [](Pixel hay, Pixel want) { return hay == want; });
   }
-  return Scan(haystack, pattern, out,
+  return Scan(haystack, x, y, width, height, pattern, tolerance, out,
               [tolerance](Pixel hay, Pixel want) { return WithinTolerance(hay, want, tolerance); });
 }
 
 int CountColor(const Bitmap& bitmap, ColorRef colour, int tolerance) {
+  return CountColorInPart(bitmap, 0, 0, bitmap.Width(), bitmap.Height(), colour, tolerance);
+}
+
+int CountColorInPart(const Bitmap& bitmap, int x0, int y0, int width, int height, ColorRef colour,
+                     int tolerance) {
   const int red = ColorRefRed(colour);
   const int green = ColorRefGreen(colour);
   const int blue = ColorRefBlue(colour);
   int count = 0;
-  for (int y = 0; y < bitmap.Height(); ++y) {
+  for (int y = y0; y < y0 + height; ++y) {
     const Pixel* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
+    for (int x = x0; x < x0 + width; ++x) {
       const Pixel p = row[x];
       if (IsNoPixel(p)) continue;
       const int r = PixelRed(p);

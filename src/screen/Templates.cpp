@@ -19,7 +19,9 @@ void SetTemplateOverride(int id, const Bitmap* bitmap) {
   }
 }
 
-void ClearTemplateOverrides() { Overrides().clear(); }
+void ClearTemplateOverrides() {
+  Overrides().clear();
+}
 
 const Bitmap* LoadTemplate(int id) {
   const auto it = Overrides().find(id);

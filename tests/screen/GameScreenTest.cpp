@@ -302,5 +302,18 @@ TEST_F(GameScreenTest, GameOverFirstFormIsTheAnchorBarOfKindFour) {
   EXPECT_EQ(StatRegions.score, (Rect{0, 0, 0, 0}));
 }
 
+TEST_F(GameScreenTest, PracticeTableBlockedCellsDoNotPileUp) {
+  DrawCentred(browser_, 177, 300, 200);  // kind 2, origin (300, 200)
+  // A blocked-cell colour inside the first cell's inner probe rectangle.
+  desktop_.Surface(browser_)->FillRect(365, 160, 10, 10, MakePixel(252, 251, 83));
+  ASSERT_EQ(LocateWithin(6), 1);
+  ASSERT_EQ(LayoutKind, 2);
+  for (int scan = 0; scan < 3; ++scan) {
+    screen_.ScanScreen();
+    EXPECT_EQ(BlockerRects.size(), 1u);
+    EXPECT_EQ(TableSpots.size(), 30u);
+  }
+}
+
 }  // namespace
 }  // namespace corvane

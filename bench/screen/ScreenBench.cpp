@@ -1,0 +1,102 @@
+// Screen reading on a 1280 × 1024 browser window showing the stand-in:
+// one located kind-3 scan, one unlocated anchor search phase, and the copy
+// of the snapshot that the scan's capture costs here.
+#include <benchmark/benchmark.h>
+
+#include "platform/virtual/VirtualDesktop.h"
+#include "screen/Capture.h"
+#include "screen/GameScreen.h"
+#include "screen/WindowFinder.h"
+#include "standin/Browser.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+// A desktop whose screen is a prepared picture: capture is one copy of it.
+class PictureDesktop : public VirtualDesktop {
+ public:
+  PictureDesktop() : VirtualDesktop(kWidth + 1, kHeight + 1) {}
+  Bitmap CaptureScreen(int x, int y, int width, int height) const override {
+    if (x == 0 && y == 0 && width == picture.Width() && height == picture.Height()) return picture;
+    return picture.Copy(x, y, width, height);
+  }
+  Bitmap picture;
+};
+
+// The stand-in's table with its game picture placed in a window of the
+// benchmark's size.
+Bitmap TableScreenshot() {
+  VirtualDesktop desktop(kWidth + 1, kHeight + 1);
+  standin::Options options;
+  options.randomPrompts = false;
+  options.opponent = false;
+  options.start = standin::ScreenKind::kTable;
+  options.seed = 3;
+  standin::StandinBrowser browser(desktop, options, {0, 0});
+  browser.TheGame().MakeReady();
+  desktop.SetWindowRect(browser.Window(), {0, 0, kWidth, kHeight});
+  return desktop.CaptureScreen(0, 0, kWidth + 1, kHeight + 1);
+}
+
+struct LocatedTable {
+  LocatedTable() : scope(desktop) {
+    desktop.picture = TableScreenshot();
+    window = desktop.AddWindow("Shuffle Bump - Chromium", "Chromium", {0, 0, kWidth, kHeight});
+    desktop.SetForegroundWindow(window);
+    ResetScreenReading();
+    for (int i = 0; i < 6 && !screen.IsAreaLocated(); ++i)
+      screen.ScanScreen();
+  }
+  ~LocatedTable() { ResetScreenReading(); }
+  PictureDesktop desktop;
+  PlatformScope scope;
+  WindowId window = kNoWindow;
+  GameScreen screen;
+};
+
+void BM_LocatedKind3Scan(benchmark::State& state) {
+  LocatedTable t;
+  if (LayoutKind != 3) state.SkipWithError("table not located");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(t.screen.ScanScreen());
+}
+BENCHMARK(BM_LocatedKind3Scan)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotCopy(benchmark::State& state) {
+  LocatedTable t;
+  for (auto _ : state) {
+    SnapshotWindow(t.window, WindowSnapshot);
+    benchmark::DoNotOptimize(WindowSnapshot.Data());
+  }
+}
+BENCHMARK(BM_SnapshotCopy)->Unit(benchmark::kMillisecond);
+
+// One unlocated phase: the top-left quarter of a page without the game,
+// searched for every anchor template.
+void BM_UnlocatedSearchPhase(benchmark::State& state) {
+  LocatedTable t;
+  WindowSnapshot = t.desktop.picture;
+  WindowSnapshot.FillRect(0, 0, kWidth / 2 + 40, kHeight / 2 + 40, MakePixel(30, 60, 140));
+  const int anchorIds[] = {998, 997, 996};
+  const int layoutIds[] = {994, 177, 157, 171, 173, 174};
+  for (auto _ : state) {
+    Point p;
+    {
+      ToleranceScope tolerance(35);
+      for (int id : anchorIds)
+        benchmark::DoNotOptimize(
+            FindResourceTemplate(t.window, id, p, 0, 0, kWidth / 2, kHeight / 2));
+    }
+    ToleranceScope tolerance(25);
+    for (int id : layoutIds)
+      benchmark::DoNotOptimize(
+          FindResourceTemplate(t.window, id, p, 0, 0, kWidth / 2, kHeight / 2));
+  }
+}
+BENCHMARK(BM_UnlocatedSearchPhase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane
