@@ -108,6 +108,27 @@ WindowId ActiveWindow(const State& s) {
   return kNoWindow;
 }
 
+// Whether the keyboard focus lies in the top-level window w (or on the
+// frame that holds it).
+bool HasFocus(const State& s, xcb_window_t w) {
+  xcb_generic_error_t* error = nullptr;
+  auto focus = s.Take(xcb_get_input_focus_reply(s.c, xcb_get_input_focus(s.c), &error), &error);
+  if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
+    return false;
+  }
+  if (s.TreeParent(w) == focus->focus) return true;
+  for (xcb_window_t f = focus->focus; f != XCB_NONE && f != s.root; f = s.TreeParent(f)) {
+    if (f == w) return true;
+  }
+  return false;
+}
+
+// Granted: the window manager names w active and the keyboard focus is there
+// (so that keys sent next reach it).
+bool IsActive(const State& s, xcb_window_t w) {
+  return ActiveWindow(s) == w && HasFocus(s, w);
+}
+
 }  // namespace
 
 std::vector<WindowId> X11Platform::TopLevelWindows() const {
@@ -306,6 +327,14 @@ bool X11Platform::SetForegroundWindow(WindowId w) {
   xcb_connection_t* c = s_->c;
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   if (s_->WindowManagerCheck() != XCB_NONE) {
+    if (IsActive(*s_, x)) {
+      // Already the foreground window: only raise it. (Another activation
+      // request would make the window manager move the focus around again.)
+      xcb_configure_window(c, x, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+      s_->Sync();
+      s_->DrainEvents();
+      return true;
+    }
     // Ask the window manager as a pager would (a request it honours, unlike
     // an application's, which focus-stealing prevention may refuse), and
     // raise the window.
@@ -326,7 +355,7 @@ bool X11Platform::SetForegroundWindow(WindowId w) {
     // The window manager answers asynchronously; wait a little for it.
     const auto until = std::chrono::steady_clock::now() + kActivationWait;
     bool granted = false;
-    while (!(granted = ActiveWindow(*s_) == top) && std::chrono::steady_clock::now() < until) {
+    while (!(granted = IsActive(*s_, x)) && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     s_->DrainEvents();  // errors of the unchecked requests above

@@ -6,91 +6,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <random>
 #include <thread>
 
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/XServer.h"
+#include "platform/x11/X11TestSupport.h"
 
 namespace corvane {
 namespace {
 
-using x11test::Spec;
-using x11test::TestClient;
-using x11test::WaitFor;
-using x11test::WindowSpec;
-using x11test::XServer;
+using namespace x11test;
 
-constexpr Pixel kRed = 0xFF0000;
-constexpr Pixel kGreen = 0x00FF00;
-constexpr Pixel kBlue = 0x0000FF;
+class X11PlatformTest : public X11Test {};
+INSTANTIATE_TEST_SUITE_P(Desktop, X11PlatformTest, testing::Values(false, true), DesktopName);
 
-// One server of each kind per test process, stopped at the end.
-class Servers : public testing::Environment {
- public:
-  static XServer& Get(bool window_manager) {
-    auto& server = servers_[window_manager];
-    if (!server) {
-      std::string error;
-      server = XServer::Start({.window_manager = window_manager, .extra = {}}, &error);
-      if (!server) {
-        ADD_FAILURE() << error;
-        std::abort();
-      }
-    }
-    return *server;
-  }
-  void TearDown() override { servers_.clear(); }
-
- private:
-  static std::map<bool, std::unique_ptr<XServer>> servers_;
-};
-std::map<bool, std::unique_ptr<XServer>> Servers::servers_;
-testing::Environment* const servers = testing::AddGlobalTestEnvironment(new Servers);
-
-std::vector<WindowId> Only(const std::vector<WindowId>& list, const std::vector<WindowId>& ours) {
-  std::vector<WindowId> out;
-  for (WindowId w : list) {
-    if (std::find(ours.begin(), ours.end(), w) != ours.end()) out.push_back(w);
-  }
-  return out;
-}
-
-ScreenRect ToRect(const TestClient::Rect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-class X11Test : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    server_ = &Servers::Get(GetParam());
-    client_ = std::make_unique<TestClient>(server_->Display());
-    ASSERT_TRUE(client_->Ok());
-    std::string error;
-    platform_ = X11Platform::Connect(server_->Display(), &error);
-    ASSERT_TRUE(platform_) << error;
-  }
-
-  bool WindowManager() const { return GetParam(); }
-
-  // The rectangle the platform must report for a top-level window: the
-  // frame's with a window manager, the window's own without.
-  ScreenRect Outer(xcb_window_t w) {
-    return ToRect(WindowManager() ? client_->FrameRect(w) : client_->OwnRect(w));
-  }
-
-  XServer* server_ = nullptr;
-  std::unique_ptr<TestClient> client_;
-  std::unique_ptr<X11Platform> platform_;
-};
-
-INSTANTIATE_TEST_SUITE_P(Desktop, X11Test, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("Openbox") : std::string("NoWm");
-                         });
-
-TEST_P(X11Test, ListsTopLevelWindowsTopmostFirstAndRaisesOnForegroundRequest) {
+TEST_P(X11PlatformTest, ListsTopLevelWindowsTopmostFirstAndRaisesOnForegroundRequest) {
   const WindowId a = client_->Show(Spec("A").At(100, 100).Size(300, 200));
   const WindowId b = client_->Show(Spec("B").At(150, 150).Size(300, 200));
   const WindowId c = client_->Show(Spec("C").At(200, 200).Size(300, 200));
@@ -113,13 +43,13 @@ TEST_P(X11Test, ListsTopLevelWindowsTopmostFirstAndRaisesOnForegroundRequest) {
   EXPECT_EQ(std::count(list.begin(), list.end(), platform_->DesktopWindow()), 0);
 }
 
-TEST_P(X11Test, OverrideRedirectWindowsAreNotTopLevelWindows) {
+TEST_P(X11PlatformTest, OverrideRedirectWindowsAreNotTopLevelWindows) {
   const WindowId menu = client_->Show(Spec("menu").At(10, 10).Size(50, 50).OverrideRedirect());
   const auto list = platform_->TopLevelWindows();
   EXPECT_EQ(std::count(list.begin(), list.end(), menu), 0);
 }
 
-TEST_P(X11Test, ReadsTitlesClassesAndTypes) {
+TEST_P(X11PlatformTest, ReadsTitlesClassesAndTypes) {
   const WindowId utf8 = client_->Show(Spec("Shuffle Bump – Spiel für zwei - Chromium")
                                           .Size(500, 450)
                                           .WmName("old name")
@@ -157,7 +87,7 @@ TEST_P(X11Test, ReadsTitlesClassesAndTypes) {
   EXPECT_EQ(platform_->TypeOf(platform_->DesktopWindow()), WindowType::kDesktop);
 }
 
-TEST_P(X11Test, ReportsTheOuterRectangleInScreenCoordinates) {
+TEST_P(X11PlatformTest, ReportsTheOuterRectangleInScreenCoordinates) {
   const xcb_window_t w = client_->Show(Spec("rect").At(100, 120).Size(300, 200));
   const std::optional<ScreenRect> r = platform_->WindowRect(w);
   ASSERT_TRUE(r);
@@ -179,7 +109,7 @@ TEST_P(X11Test, ReportsTheOuterRectangleInScreenCoordinates) {
   EXPECT_EQ(platform_->ScreenHeight(), XServer::kHeight);
 }
 
-TEST_P(X11Test, MinimisedAndHiddenWindows) {
+TEST_P(X11PlatformTest, MinimisedAndHiddenWindows) {
   const xcb_window_t w = client_->Show(Spec("min").At(300, 300).Size(200, 150));
   const ScreenRect before = *platform_->WindowRect(w);
   EXPECT_FALSE(platform_->IsMinimized(w));
@@ -215,7 +145,7 @@ TEST_P(X11Test, MinimisedAndHiddenWindows) {
   EXPECT_FALSE(platform_->SetForegroundWindow(unmapped));
 }
 
-TEST_P(X11Test, WindowAtFollowsStackingAndChildren) {
+TEST_P(X11PlatformTest, WindowAtFollowsStackingAndChildren) {
   const xcb_window_t below = client_->Show(Spec("below").At(100, 100).Size(400, 300).Colour(kRed));
   const xcb_window_t child = client_->CreateChild(below, "Microsoft Edge", 10, 10, 60, 40, kBlue);
   const xcb_window_t grandchild = client_->CreateChild(child, "deep", 5, 5, 10, 10, kBlue);
@@ -258,7 +188,7 @@ Bitmap Pattern(int w, int h, unsigned seed) {
   return b;
 }
 
-TEST_P(X11Test, CapturesExactPixelsWithAndWithoutSharedMemory) {
+TEST_P(X11PlatformTest, CapturesExactPixelsWithAndWithoutSharedMemory) {
   const xcb_window_t w = client_->Show(Spec("paint").At(40, 60).Size(257, 131));
   const Bitmap picture = Pattern(257, 131, 7);
   client_->Paint(w, picture);
@@ -279,7 +209,7 @@ TEST_P(X11Test, CapturesExactPixelsWithAndWithoutSharedMemory) {
   }
 }
 
-TEST_P(X11Test, CaptureOutsideTheScreenIsBlack) {
+TEST_P(X11PlatformTest, CaptureOutsideTheScreenIsBlack) {
   const xcb_window_t corner = client_->Show(Spec("corner").At(0, 0).Size(600, 500));
   client_->Paint(corner, Bitmap(600, 500, 0xFFFFFF));
   for (bool shm : {true, false}) {
@@ -301,7 +231,7 @@ TEST_P(X11Test, CaptureOutsideTheScreenIsBlack) {
   EXPECT_TRUE(platform_->CaptureScreen(0, 0, 10, -1).IsNull());
 }
 
-TEST_P(X11Test, PointerMovesAndButtonsArrive) {
+TEST_P(X11PlatformTest, PointerMovesAndButtonsArrive) {
   const std::uint32_t events =
       XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
   const xcb_window_t w = client_->Show(Spec("input").At(200, 200).Size(300, 200).Events(events));
@@ -354,7 +284,7 @@ TEST_P(X11Test, PointerMovesAndButtonsArrive) {
   EXPECT_FALSE(platform_->ButtonsSwapped());
 }
 
-TEST_P(X11Test, ControlAndZeroKeysArrive) {
+TEST_P(X11PlatformTest, ControlAndZeroKeysArrive) {
   const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
   const xcb_window_t w = client_->Show(Spec("keys").At(200, 200).Size(300, 200).Events(events));
   ASSERT_TRUE(platform_->SetForegroundWindow(w));
@@ -384,7 +314,7 @@ TEST_P(X11Test, ControlAndZeroKeysArrive) {
   EXPECT_TRUE(digit->state & XCB_MOD_MASK_CONTROL);  // Ctrl+0
 }
 
-TEST_P(X11Test, AClosedWindowAnswersAsClosed) {
+TEST_P(X11PlatformTest, AClosedWindowAnswersAsClosed) {
   const xcb_window_t w = client_->Show(Spec("gone").Size(500, 100).Class("Gone"));
   const xcb_window_t child = client_->CreateChild(w, "child", 1, 1, 5, 5, kRed);
   client_->Destroy(w);
@@ -409,7 +339,7 @@ TEST_P(X11Test, AClosedWindowAnswersAsClosed) {
 
 // Windows come and go while the platform walks them: every call must come
 // back with an answer (a vanished window answers as closed).
-TEST_P(X11Test, WindowsVanishingDuringCallsAreClosedWindows) {
+TEST_P(X11PlatformTest, WindowsVanishingDuringCallsAreClosedWindows) {
   std::atomic<bool> stop{false};
   std::thread churn([&] {
     TestClient other(server_->Display());
