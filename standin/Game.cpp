@@ -761,7 +761,9 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
         t->overlay = Rect{TableGameOverBar().x - 12, TableGameOverBar().y - 22,
                           TableGameOverBar().x + 162, TableGameOverBar().y + 25};
       } else if (overForm_ == GameOverForm::kPanel) {
-        PaintResultsPanel(bmp, TableResultsMarker(), score_, tokensWon_, pl);
+        const int digits = options_.panelDigits >= 0 ? options_.panelDigits : gamesFinished_ % 3;
+        PaintResultsPanel(bmp, TableResultsMarker(), score_, tokensWon_,
+                          static_cast<DigitSize>(digits), pl);
         show(14, ResultsButtonFace(TableResultsMarker()));
         t->overlay = ResultsPanel(TableResultsMarker());
       }

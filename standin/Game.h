@@ -75,7 +75,10 @@ struct Options {
   // -1: chosen from the seed per game.
   int gameOverForm = -1;  // GameOverForm as int
   int gameOverBar = -1;   // 0: bar 998, 1: 997, 2: 996 (form kScreen)
-  int level = -1;         // table level index
+  // Digit size of the results panel's numbers (DigitSize as int); -1 takes
+  // the three sizes in turn, game after game.
+  int panelDigits = -1;
+  int level = -1;  // table level index
 };
 
 // What a placed template covers (the rectangle it is cut from).

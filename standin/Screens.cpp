@@ -178,7 +178,8 @@ Rect ResultsPanel(Point m) {
   return {m.x - 12, m.y - 10, m.x + 212, m.y + 262};
 }
 
-void PaintResultsPanel(Bitmap& bmp, Point m, int score, int tokens, Placements& out) {
+void PaintResultsPanel(Bitmap& bmp, Point m, int score, int tokens, DigitSize digits,
+                       Placements& out) {
   RoundRect(bmp, ResultsPanel(m), 8, kWhite, MakePixel(60, 60, 80), 2);
   const Rect marker = RectCenteredAt(m, 11, 9);
   Fill(bmp, marker, MakePixel(120, 40, 160));
@@ -186,9 +187,9 @@ void PaintResultsPanel(Bitmap& bmp, Point m, int score, int tokens, Placements& 
   Place(out, 211, marker);
   DrawText(bmp, m.x + 14, m.y - 3, "RESULTS", kGameBackground, 2);
   DrawText(bmp, m.x + 20, m.y + 97, "SCORE", kGameBackground);
-  DrawNumber(bmp, m.x + 137, m.y + 94, score, DigitSize::kLarge, kRecogInk);
+  DrawNumber(bmp, m.x + 137, m.y + 94, score, digits, kRecogInk);
   DrawText(bmp, m.x + 20, m.y + 182, "TOKENS WON", kGameBackground);
-  DrawNumber(bmp, m.x + 148, m.y + 179, tokens, DigitSize::kLarge, kRecogInk);
+  DrawNumber(bmp, m.x + 148, m.y + 179, tokens, digits, kRecogInk);
   const Rect face = ResultsButtonFace(m);
   Fill(bmp, face, MakePixel(20, 40, 120));
   Frame(bmp, face, MakePixel(120, 140, 200));

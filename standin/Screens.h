@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/Bitmap.h"
+#include "standin/Font.h"
 #include "standin/Game.h"
 #include "standin/Geometry.h"
 
@@ -38,7 +39,8 @@ void PaintLobby(Bitmap& bmp, Placements& out);
 void PaintReady(Bitmap& bmp, bool hover, Placements& out);
 void PaintGameOverWidget(Bitmap& bmp, Point bar, int variant, Placements& out);
 void PaintGameOverScreen(Bitmap& bmp, int variant, int score, int tokens, Placements& out);
-void PaintResultsPanel(Bitmap& bmp, Point marker, int score, int tokens, Placements& out);
+void PaintResultsPanel(Bitmap& bmp, Point marker, int score, int tokens, DigitSize digits,
+                       Placements& out);
 // The table frame: background, side panel with its anchor, cushions, cells,
 // foul line and launch zone.
 void PaintTableFrame(Bitmap& bmp, bool practice, const Level& level, Point origin, int score,

@@ -1,0 +1,102 @@
+// GameScreen against the stand-in game with the real template bitmaps.
+#include <gtest/gtest.h>
+
+#include "platform/virtual/VirtualDesktop.h"
+#include "screen/GameScreen.h"
+#include "screen/WindowFinder.h"
+#include "standin/Browser.h"
+
+namespace corvane {
+namespace {
+
+class StandinScanTest : public ::testing::Test {
+ protected:
+  StandinScanTest() {
+    ResetScreenReading();
+    ResetTableModel();
+    ConfirmedGameWindow = kNoWindow;
+  }
+  ~StandinScanTest() override {
+    ResetScreenReading();
+    ResetTableModel();
+    ConfirmedGameWindow = kNoWindow;
+  }
+  static standin::Options Quiet(standin::ScreenKind start) {
+    standin::Options options;
+    options.randomPrompts = false;
+    options.opponent = false;
+    options.start = start;
+    return options;
+  }
+  // Scans until the game is located; the last scan's state.
+  std::string ScanUntilLocated(GameScreen& screen) {
+    std::string state;
+    for (int i = 0; i < 7 && !screen.IsAreaLocated(); ++i)
+      state = screen.ScanScreen();
+    return state;
+  }
+};
+
+TEST_F(StandinScanTest, ScoreAndTokensAreReadInEveryDigitSize) {
+  // Tokens won are twice the score; five digits fill the tokens field.
+  const int scores[] = {0, 7, 10, 58, 105, 1234, 9876};
+  for (int digits = 0; digits < 3; ++digits) {
+    for (int score : scores) {
+      SCOPED_TRACE(testing::Message() << "digits " << digits << ", score " << score);
+      VirtualDesktop desktop(1280, 1024);
+      PlatformScope scope(desktop);
+      standin::Options options = Quiet(standin::ScreenKind::kTable);
+      options.panelDigits = digits;
+      standin::StandinBrowser browser(desktop, options);
+      browser.TheGame().SetScore(score);
+      browser.TheGame().EndGame(standin::GameOverForm::kPanel);
+      browser.Sync();
+      GameScreen screen;
+      const std::string state = ScanUntilLocated(screen);
+      ASSERT_EQ(LayoutKind, 3);
+      ASSERT_EQ(state[kPosGameOver], 'X');
+      EXPECT_EQ(screen.ReadScore(), score);
+      EXPECT_EQ(screen.ReadTokensWon(), browser.Truth().tokensWon);
+      ResetScreenReading();
+    }
+  }
+}
+
+TEST_F(StandinScanTest, HeldButtonReturnsThePreviousStateThoughTheScreenChanged) {
+  VirtualDesktop desktop(1280, 1024);
+  PlatformScope scope(desktop);
+  standin::StandinBrowser browser(desktop, Quiet(standin::ScreenKind::kTable));
+  browser.TheGame().MakeReady();
+  GameScreen screen;
+  const std::string before = ScanUntilLocated(screen);
+  ASSERT_EQ(before[kPosReadyPuck], 'X');
+
+  browser.TheGame().EndGame(standin::GameOverForm::kPanel);
+  browser.Sync();
+  desktop.MoveCursor({5, 5});
+  desktop.ButtonDown(MouseButton::kLeft);
+  EXPECT_EQ(screen.ScanScreen(), before);
+  desktop.ButtonUp(MouseButton::kLeft);
+  EXPECT_EQ(screen.ScanScreen()[kPosGameOver], 'X');
+}
+
+TEST_F(StandinScanTest, ACoveredGameIsNotRead) {
+  VirtualDesktop desktop(1280, 1024);
+  PlatformScope scope(desktop);
+  standin::StandinBrowser browser(desktop, Quiet(standin::ScreenKind::kLobby));
+  GameScreen screen;
+  ASSERT_EQ(ScanUntilLocated(screen)[kPosLobbyButton], 'X');
+  ASSERT_EQ(ConfirmedGameWindow, kNoWindow);
+  screen.ScanScreen();  // the second look confirms the window
+  ASSERT_EQ(ConfirmedGameWindow, browser.Window());
+
+  // Another large window over the whole game: the confirmed browser stays the
+  // target, its snapshot shows the cover, and nothing is found.
+  desktop.AddWindow("Editor", "Editor", {0, 0, 1200, 1000});
+  EXPECT_EQ(screen.ScanScreen(), kBlankScreenState);
+  EXPECT_FALSE(screen.IsAreaLocated());
+  EXPECT_EQ(screen.TargetWindow(), browser.Window());
+}
+
+}  // namespace
+}  // namespace corvane
