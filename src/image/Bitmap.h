@@ -59,7 +59,9 @@ constexpr Pixel FromColorRef(ColorRef c) {
 // snapshot). Its high byte is set, so it equals no colour: searches never
 // match it and colour counts never count it.
 constexpr Pixel kNoPixel = 0xFF000000u;
-constexpr bool IsNoPixel(Pixel p) { return (p & 0xFF000000u) != 0; }
+constexpr bool IsNoPixel(Pixel p) {
+  return (p & 0xFF000000u) != 0;
+}
 
 class Bitmap {
  public:

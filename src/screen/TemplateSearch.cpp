@@ -75,10 +75,9 @@ void MarkProbeHits(const Pixel* __restrict row, int n, const ProbeBounds& b,
     const std::uint32_t r = ((p >> 16) & 0xFF) - b.lo[0];
     const std::uint32_t g = ((p >> 8) & 0xFF) - b.lo[1];
     const std::uint32_t bl = (p & 0xFF) - b.lo[2];
-    const std::uint32_t inside = static_cast<std::uint32_t>(p < 0x01000000u) &
-                                 static_cast<std::uint32_t>(r <= b.span[0]) &
-                                 static_cast<std::uint32_t>(g <= b.span[1]) &
-                                 static_cast<std::uint32_t>(bl <= b.span[2]);
+    const std::uint32_t inside =
+        static_cast<std::uint32_t>(p < 0x01000000u) & static_cast<std::uint32_t>(r <= b.span[0]) &
+        static_cast<std::uint32_t>(g <= b.span[1]) & static_cast<std::uint32_t>(bl <= b.span[2]);
     hits[x] = inside;
   }
 }
