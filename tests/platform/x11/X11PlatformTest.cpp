@@ -2,7 +2,6 @@
 // window manager and once with openbox. The windows are made by a separate
 // xcb client, as a browser would make them.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +31,7 @@ class Servers : public testing::Environment {
       std::string error;
       server = XServer::Start({.window_manager = window_manager, .extra = {}}, &error);
       if (!server) {
-        ADD_FAILURE() << error;
+        std::fprintf(stderr, "cannot start the test X server: %s\n", error.c_str());
         std::abort();
       }
     }
