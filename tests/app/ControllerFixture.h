@@ -21,7 +21,7 @@
 #include "screen/GameScreen.h"
 #include "support/ControllerFakes.h"
 #include "support/SyntheticTemplates.h"
-#include "support/VirtualTimerHost.h"
+#include "app/virtual/VirtualTimerHost.h"
 
 namespace corvane::testing {
 

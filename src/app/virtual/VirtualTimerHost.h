@@ -17,7 +17,7 @@
 #include "app/ControllerViews.h"
 #include "platform/virtual/VirtualDesktop.h"
 
-namespace corvane::testing {
+namespace corvane {
 
 class VirtualTimerHost : public TimerHost {
  public:
@@ -113,4 +113,4 @@ class VirtualTimerHost : public TimerHost {
   std::uint64_t sequence_ = 0;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane

@@ -1,0 +1,401 @@
+#include "demo/StandinSession.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "app/Statistics.h"
+#include "input/MoveExecution.h"
+#include "screen/WindowFinder.h"
+#include "settings/Settings.h"
+#include "standin/Table.h"
+
+namespace corvane::demo {
+
+using standin::PromptKind;
+using standin::StandinBrowser;
+using standin::TablePhase;
+
+namespace {
+
+// The table cell (0..29) that holds a point of the game picture, -1 for none.
+int CellOf(standin::Point p) {
+  const standin::Point o = standin::OriginOf(standin::ScreenKind::kTable);
+  for (int i = 0; i < standin::kColumns * standin::kRows; ++i)
+    if (standin::CellRect(o, i % standin::kColumns, i / standin::kColumns).Contains(p)) return i;
+  return -1;
+}
+
+double Mean(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+double Max(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+}  // namespace
+
+int ExpectedAnswer(PromptKind kind) {
+  switch (kind) {
+    case PromptKind::kPlayAgain:
+      return kPosPlayAgain;
+    case PromptKind::kJoiningPlayer:
+      return JoiningPlayer ? kPosYes : kPosNo;
+    case PromptKind::kWaitingForPlayer:
+      // Resume and Start Game are both looked for; the lower position is
+      // answered first.
+      return MissingPlayer ? kPosResume : -1;
+    case PromptKind::kExtendTurnTime:
+      return outoftime ? kPosExtend : kPosDontExtend;
+    case PromptKind::kMissingPlayer:
+      return MissingPlayer ? kPosUseComputer : kPosWaitFor;
+  }
+  return -1;
+}
+
+// The main window's slots and AutoPlay button.
+class StandinSession::Window : public ControllerWindow {
+ public:
+  bool SetSlotText(int slot, const std::string& text) override {
+    if (slot < 0 || slot > 4) return false;
+    slots[static_cast<std::size_t>(slot)] = text;
+    return true;
+  }
+  void ShowAutoPlayState(bool) override {}
+  WindowId AutoPlayButton() const override { return button; }
+  void HideIntoTray() override {}
+
+  std::array<std::string, 5> slots;
+  WindowId button = kNoWindow;
+};
+
+// The board display: nothing to draw without a GUI.
+class StandinSession::Display : public BoardDisplay {
+ public:
+  void SetState(const std::string&) override {}
+  void ShowActions(const ActionList&) override {}
+};
+
+// The stand-in's browser window, watched for the player's shots.
+class StandinSession::ObservedBrowser : public StandinBrowser {
+ public:
+  ObservedBrowser(StandinSession& session, const standin::Options& options)
+      : StandinBrowser(session.desktop_, options), session_(session) {}
+
+  void OnMouse(WindowId self, const VirtualMouseEvent& e) override {
+    const TablePhase before = TheGame().Phase();
+    StandinBrowser::OnMouse(self, e);
+    if (!e.primary || e.kind == VirtualMouseEvent::Kind::kMove) return;
+    const TablePhase after = TheGame().Phase();
+    const bool promptOpen = !TheGame().OpenPrompts().empty();
+    auto& shots = session_.shots_;
+    if (e.kind == VirtualMouseEvent::Kind::kDown && before == TablePhase::kReady &&
+        after == TablePhase::kDragging) {
+      ShotRecord shot;
+      shot.pressMs = session_.desktop_.ElapsedMs();
+      shot.aimed = HintPoints[2];
+      shot.aimedCell = CellOf(
+          {shot.aimed.x - StandinBrowser::kGameLeft, shot.aimed.y - StandinBrowser::kGameTop});
+      shot.promptOpen = promptOpen;
+      pressed_ = true;
+      shots.push_back(shot);
+    } else if (e.kind == VirtualMouseEvent::Kind::kUp && pressed_) {
+      pressed_ = false;
+      if (before != TablePhase::kDragging || after == TablePhase::kReady ||
+          after == TablePhase::kDragging) {
+        shots.pop_back();  // let go without a launch
+        return;
+      }
+      shots.back().releaseMs = session_.desktop_.ElapsedMs();
+      shots.back().promptOpen = shots.back().promptOpen || promptOpen;
+      session_.movingShot_ = shots.size() - 1;
+    }
+  }
+
+ private:
+  StandinSession& session_;
+  bool pressed_ = false;
+};
+
+StandinSession::StandinSession(const SessionOptions& options)
+    : scope_(desktop_),
+      window_(std::make_unique<Window>()),
+      display_(std::make_unique<Display>()),
+      controller_(engine_, screen_, host_, *window_, *display_) {
+  ResetScreenReading();
+  ResetTableModel();
+  ResetControllerState();
+  ConfirmedGameWindow = kNoWindow;
+  PlaySpeed = options.playSpeed;
+  AlwaysHint = options.alwaysHint;
+  AlwaysPlayAgain = options.alwaysPlayAgain;
+  PlayTime = options.playTime;
+  MinimizeToTray = false;
+  JoiningPlayer = options.joiningPlayer;
+  MissingPlayer = options.missingPlayer;
+  outoftime = options.outOfTime;
+  SeedInputRandom(options.inputSeed);
+  engine_.SetSeed(options.engineSeed);
+
+  browser_ = std::make_unique<ObservedBrowser>(*this, options.game);
+  VirtualWindowSpec mainSpec;
+  mainSpec.title = "Corvane 1.0 - Pogo version";
+  mainSpec.class_name = kOwnWindowClass;
+  mainSpec.rect = {1000, 100, 1227, 428};
+  main_ = desktop_.AddWindow(mainSpec);
+  window_->button = desktop_.AddChildWindow(main_, "AutoPlay", "Button", {116, 236, 218, 266});
+  desktop_.SetMainWindow(main_);
+  desktop_.SetForegroundWindow(browser_->Window());
+  desktop_.MoveCursor({1100, 600});
+  desktop_.SetLocalTime({2026, 12, 12, 22, 0, 0, 0});
+  // Added after the browser's hook, so it sees each frame after the game stepped.
+  clockHook_ = desktop_.AddClockHook([this](std::uint32_t) { Observe(); });
+
+  host_.SetHandler([this](int id) { OnTimer(id); });
+  host_.SetBeforeFire([this] { BeforeFire(); });
+  engine_.SetSearchStartHook([this] {
+    searchStartNs_ =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+            .count();
+  });
+}
+
+StandinSession::~StandinSession() {
+  engine_.WaitForSearch();
+  host_.SetHandler(nullptr);
+  host_.SetBeforeFire(nullptr);
+  desktop_.RemoveClockHook(clockHook_);
+  ResetControllerState();
+  ResetScreenReading();
+  ResetTableModel();
+  ConfirmedGameWindow = kNoWindow;
+  PlaySpeed = kDefaultPlaySpeed;
+  AlwaysHint = kDefaultAlwaysHint;
+  AlwaysPlayAgain = kDefaultAlwaysPlayAgain;
+  PlayTime = kDefaultPlayTime;
+  MinimizeToTray = kDefaultMinimizeToTray;
+  JoiningPlayer = kDefaultJoiningPlayer;
+  MissingPlayer = kDefaultMissingPlayer;
+  outoftime = kDefaultOutoftime;
+}
+
+bool StandinSession::Start(std::uint64_t ms) {
+  controller_.Start();
+  return RunUntil([this] { return screen_.IsAreaLocated(); }, ms);
+}
+
+bool StandinSession::PressAutoPlay() {
+  controller_.OnAutoPlay();
+  return AutoPlayOn;
+}
+
+bool StandinSession::RunUntilStopped(std::uint64_t ms) {
+  return RunUntil([] { return !AutoPlayOn; }, ms);
+}
+
+standin::StandinBrowser& StandinSession::Browser() {
+  return *browser_;
+}
+
+standin::Game& StandinSession::TheGame() {
+  return browser_->TheGame();
+}
+
+const std::string& StandinSession::SlotText(int slot) const {
+  return window_->slots.at(static_cast<std::size_t>(slot));
+}
+
+Bitmap StandinSession::CaptureBrowser() {
+  const ScreenRect r = desktop_.WindowRect(browser_->Window()).value_or(ScreenRect{});
+  return desktop_.CaptureScreen(r.left, r.top, r.Width(), r.Height());
+}
+
+Bitmap StandinSession::CaptureDesktop() {
+  return desktop_.CaptureScreen(0, 0, desktop_.ScreenWidth(), desktop_.ScreenHeight());
+}
+
+// ---- Timers -------------------------------------------------------------------------------
+
+void StandinSession::OnTimer(int id) {
+  const int callsBefore = ++handlerCalls_;
+  const std::size_t eventsBefore = desktop_.Events().size();
+  ++depth_;
+  const auto start = Clock::now();
+  controller_.OnTimer(id);
+  const auto end = Clock::now();
+  --depth_;
+  // A tick that only looked: no input sent, no other timer dispatched inside.
+  if (id == kTimerAutoPlayStep && depth_ == 0 && handlerCalls_ == callsBefore &&
+      desktop_.Events().size() == eventsBefore) {
+    tickMs_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  Observe();
+  if (depth_ == 0) {
+    desktop_.ClearEvents();
+    eventsSeen_ = 0;
+  }
+}
+
+void StandinSession::BeforeFire() {
+  Observe();
+  if (!EngineBusy.load()) return;
+  // The search ends within this timer's period of virtual time; its wall
+  // time runs from the search thread's start to the moment it is done.
+  engine_.WaitForSearch();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  searchMs_.push_back(static_cast<double>(now - searchStartNs_.load()) / 1e6);
+}
+
+// ---- Observation --------------------------------------------------------------------------
+
+void StandinSession::Observe() {
+  ObservePresses();
+  ObservePrompts();
+  ObserveShots();
+  ObserveGames();
+}
+
+void StandinSession::ObservePresses() {
+  const auto& events = desktop_.Events();
+  for (; eventsSeen_ < events.size(); ++eventsSeen_) {
+    const DesktopEvent& e = events[eventsSeen_];
+    if (e.kind != DesktopEvent::Kind::kButtonDown) continue;
+    for (const OpenPrompt& p : open_) {
+      if (p.window != e.window) continue;
+      PromptRecord& record = prompts_[p.record];
+      ++record.presses;
+      const standin::Point at{e.cursor.x - p.rect.left, e.cursor.y - p.rect.top};
+      for (const standin::PromptButton& b : standin::LayoutOf(record.kind).buttons)
+        if (b.face.Contains(at)) record.pressed = b.position;
+      record.expected = ExpectedAnswer(record.kind);
+    }
+  }
+}
+
+void StandinSession::ObservePrompts() {
+  const std::uint64_t now = desktop_.ElapsedMs();
+  // Closed windows.
+  for (auto it = open_.begin(); it != open_.end();) {
+    PromptRecord& record = prompts_[it->record];
+    if (browser_->PromptWindow(record.kind) == it->window) {
+      ++it;
+      continue;
+    }
+    record.closedMs = now;
+    if (record.presses == 0) record.expected = ExpectedAnswer(record.kind);
+    it = open_.erase(it);
+  }
+  // New ones.
+  for (PromptKind kind : standin::kAllPrompts) {
+    const WindowId w = browser_->PromptWindow(kind);
+    if (w == kNoWindow) continue;
+    if (std::any_of(open_.begin(), open_.end(), [w](const OpenPrompt& p) { return p.window == w; }))
+      continue;
+    PromptRecord record;
+    record.kind = kind;
+    record.openedMs = now;
+    record.expected = ExpectedAnswer(kind);
+    prompts_.push_back(record);
+    open_.push_back({w, desktop_.WindowRect(w).value_or(ScreenRect{}), prompts_.size() - 1});
+  }
+}
+
+void StandinSession::ObserveShots() {
+  if (!movingShot_) return;
+  const standin::Game& game = browser_->TheGame();
+  if (game.Phase() == TablePhase::kMoving) return;
+  ShotRecord& shot = shots_[*movingShot_];
+  shot.rested = true;
+  shot.restMs = desktop_.ElapsedMs();
+  shot.points = game.LastPoints();
+  shot.restCell = game.LastRest() ? CellOf(*game.LastRest()) : -1;
+  movingShot_.reset();
+}
+
+void StandinSession::ObserveGames() {
+  const standin::Game& game = browser_->TheGame();
+  if (game.GamesFinished() <= gamesSeen_) return;
+  gamesSeen_ = game.GamesFinished();
+  const standin::GroundTruth truth = browser_->Truth();
+  FinishedGame g;
+  g.atMs = desktop_.ElapsedMs();
+  g.score = game.Score();
+  g.tokens = game.TokensWon();
+  for (const standin::TemplatePlacement& p : truth.placements) {
+    if (p.id == 211) g.panel = true;
+    if (p.id == 998 || p.id == 997 || p.id == 996)
+      g.leftThird = p.rect.Center().x < StandinBrowser::kWidth / 3;
+  }
+  games_.push_back(g);
+}
+
+// ---- Figures ------------------------------------------------------------------------------
+
+int StandinSession::ExpectedGamesCount() const {
+  return static_cast<int>(std::count_if(games_.begin(), games_.end(),
+                                        [](const FinishedGame& g) { return !g.leftThird; }));
+}
+
+int StandinSession::ExpectedHighScore() const {
+  int best = 0;
+  for (const FinishedGame& g : games_)
+    if (g.panel) best = std::max(best, g.score);
+  return best;
+}
+
+int StandinSession::ExpectedTokensTotal() const {
+  int total = 0;
+  for (const FinishedGame& g : games_)
+    if (g.panel) total += g.tokens;
+  return total;
+}
+
+double StandinSession::AverageScore() const {
+  if (games_.empty()) return 0;
+  double sum = 0;
+  for (const FinishedGame& g : games_)
+    sum += g.score;
+  return sum / static_cast<double>(games_.size());
+}
+
+int StandinSession::RestedShots() const {
+  return static_cast<int>(
+      std::count_if(shots_.begin(), shots_.end(), [](const ShotRecord& s) { return s.rested; }));
+}
+
+double StandinSession::AimAccuracy() const {
+  int rested = 0, hit = 0;
+  for (const ShotRecord& s : shots_) {
+    if (!s.rested) continue;
+    ++rested;
+    if (s.aimedCell >= 0 && s.restCell == s.aimedCell) ++hit;
+  }
+  return rested == 0 ? 0.0 : static_cast<double>(hit) / rested;
+}
+
+double StandinSession::MeanDragMs() const {
+  std::vector<double> v;
+  for (const ShotRecord& s : shots_)
+    if (s.releaseMs >= s.pressMs) v.push_back(static_cast<double>(s.releaseMs - s.pressMs));
+  return Mean(v);
+}
+
+int StandinSession::ShotsWhilePromptOpen() const {
+  return static_cast<int>(std::count_if(shots_.begin(), shots_.end(),
+                                        [](const ShotRecord& s) { return s.promptOpen; }));
+}
+
+Timings StandinSession::GetTimings() const {
+  Timings t;
+  t.ticks = static_cast<int>(tickMs_.size());
+  t.tickMeanMs = Mean(tickMs_);
+  t.tickMaxMs = Max(tickMs_);
+  t.searches = static_cast<int>(searchMs_.size());
+  t.searchMeanMs = Mean(searchMs_);
+  t.searchMaxMs = Max(searchMs_);
+  return t;
+}
+
+}  // namespace corvane::demo

@@ -1,0 +1,206 @@
+#pragma once
+// A whole Corvane session against the stand-in game on the in-process virtual
+// desktop: the browser with the game, the program's main window with its
+// AutoPlay button, the play controller with its engine and game screen, and
+// window timers on the virtual clock. Nothing is scripted on the program's
+// side: it sees the game only through screenshots and plays it only with the
+// desktop's mouse.
+//
+// The session watches the game from the outside while it runs: every shot
+// (where the engine aimed, where the puck came to rest, whether a prompt
+// window was open), every prompt window (which button the program pressed in
+// it), every finished game (its score, tokens and how its end was shown),
+// and the wall time of the controller's autoplay ticks and of the engine's
+// searches. The corvane-demo tool and the long-run test share it.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ControllerViews.h"
+#include "app/PlayController.h"
+#include "app/virtual/VirtualTimerHost.h"
+#include "engine/Engine.h"
+#include "platform/virtual/VirtualDesktop.h"
+#include "screen/GameScreen.h"
+#include "standin/Browser.h"
+
+namespace corvane::demo {
+
+struct SessionOptions {
+  standin::Options game;         // the stand-in's seed, prompts, opponent ...
+  std::uint64_t engineSeed = 1;  // the engine's pick among equally good shots
+  std::uint32_t inputSeed = 7;   // click offsets and small input delays
+  // Settings at the start; the caller may change the process-wide settings
+  // while the session runs (as the options dialog would).
+  int playSpeed = 1;
+  bool alwaysHint = true;
+  bool alwaysPlayAgain = true;
+  int playTime = 6;
+  bool joiningPlayer = true;
+  bool missingPlayer = true;
+  bool outOfTime = true;
+};
+
+// One shot of the player's puck, as the game saw it.
+struct ShotRecord {
+  std::uint64_t pressMs = 0;    // virtual time of the press on the puck
+  std::uint64_t releaseMs = 0;  // and of the release that launched it
+  std::uint64_t restMs = 0;     // when the pucks stopped (0 while moving)
+  Point aimed;                  // HintPoints [2] at the press, browser window coordinates
+  int aimedCell = -1;           // the table cell (0..29) of `aimed`, -1 off the cells
+  int restCell = -1;            // the cell where the puck came to rest, -1 off / left the table
+  int points = 0;               // what the shot scored
+  bool promptOpen = false;      // a prompt window was open at the press or the release
+  bool rested = false;
+};
+
+// One prompt window of the game from its opening to its closing.
+struct PromptRecord {
+  standin::PromptKind kind = standin::PromptKind::kPlayAgain;
+  std::uint64_t openedMs = 0;
+  std::uint64_t closedMs = 0;  // 0 while open
+  // The button the program pressed in it (its ScreenState position), -1 for
+  // none; and the position the settings asked for when it was pressed (or,
+  // without a press, at the closing): -1 when they ask for no button.
+  int pressed = -1;
+  int expected = -1;
+  int presses = 0;  // presses inside the window
+};
+
+// One finished game, as the game showed its end.
+struct FinishedGame {
+  std::uint64_t atMs = 0;
+  int score = 0;
+  int tokens = 0;
+  bool panel = false;      // the results panel (score and tokens readable)
+  bool leftThird = false;  // the game-over bar's anchor lies in the window's left third
+};
+
+// Wall-time figures of the run.
+struct Timings {
+  int ticks = 0;  // autoplay ticks that only looked (scan, statistics, Evaluate)
+  double tickMeanMs = 0;
+  double tickMaxMs = 0;
+  int searches = 0;  // searches whose end was observed
+  double searchMeanMs = 0;
+  double searchMaxMs = 0;
+};
+
+// The screen-state position of the button the settings choose for a prompt
+// window, or -1 when they choose none (Waiting for Player with MissingPlayer
+// off). Reads the process-wide settings.
+int ExpectedAnswer(standin::PromptKind kind);
+
+class StandinSession {
+ public:
+  explicit StandinSession(const SessionOptions& options = {});
+  // Stops AutoPlay, waits for the engine, puts the process-wide state and
+  // the settings back to their start values.
+  ~StandinSession();
+  StandinSession(const StandinSession&) = delete;
+  StandinSession& operator=(const StandinSession&) = delete;
+
+  // Start-up of the controller and the first polls until the game area is
+  // located (false when it is not found within `ms`).
+  bool Start(std::uint64_t ms = 10'000);
+  // The AutoPlay button; returns AutoPlayOn afterwards.
+  bool PressAutoPlay();
+
+  // The event loop on the virtual clock.
+  void RunFor(std::uint64_t ms) { host_.RunFor(ms); }
+  bool RunUntil(const std::function<bool()>& done, std::uint64_t ms) {
+    return host_.RunUntil(done, ms);
+  }
+  // Runs until AutoPlay is off; false when it still runs after `ms`.
+  bool RunUntilStopped(std::uint64_t ms);
+
+  // ---- What the session saw -------------------------------------------------
+  const std::vector<ShotRecord>& Shots() const { return shots_; }
+  const std::vector<PromptRecord>& Prompts() const { return prompts_; }
+  const std::vector<FinishedGame>& Games() const { return games_; }
+  // The statistics the program should show for the games so far: games
+  // whose end it can count, the best and the total of the numbers it can read.
+  int ExpectedGamesCount() const;
+  int ExpectedHighScore() const;
+  int ExpectedTokensTotal() const;
+  // Mean score of the finished games.
+  double AverageScore() const;
+  // Share of the rested shots that stopped in the cell aimed at (0..1), and
+  // how many shots that share is taken over.
+  double AimAccuracy() const;
+  int RestedShots() const;
+  // Mean virtual time from the press on the puck to its release.
+  double MeanDragMs() const;
+  int ShotsWhilePromptOpen() const;
+  Timings GetTimings() const;
+
+  // ---- The parts --------------------------------------------------------------
+  VirtualDesktop& Desktop() { return desktop_; }
+  standin::StandinBrowser& Browser();
+  standin::Game& TheGame();
+  PlayController& Controller() { return controller_; }
+  VirtualTimerHost& Host() { return host_; }
+  Engine& TheEngine() { return engine_; }
+  GameScreen& Screen() { return screen_; }
+  // The five slot texts of the main window as last written.
+  const std::string& SlotText(int slot) const;
+  WindowId MainWindow() const { return main_; }
+  // A picture of the browser window / of the whole screen as it shows now.
+  Bitmap CaptureBrowser();
+  Bitmap CaptureDesktop();
+
+ private:
+  class Window;
+  class Display;
+  class ObservedBrowser;
+
+  void OnTimer(int id);
+  void BeforeFire();
+  void Observe();
+  void ObservePrompts();
+  void ObservePresses();
+  void ObserveShots();
+  void ObserveGames();
+
+  VirtualDesktop desktop_{1280, 800};
+  PlatformScope scope_;
+  std::unique_ptr<ObservedBrowser> browser_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Display> display_;
+  WindowId main_ = kNoWindow;
+  VirtualTimerHost host_{desktop_};
+  Engine engine_;
+  GameScreen screen_;
+  PlayController controller_;
+  int clockHook_ = 0;
+
+  // Observations.
+  std::vector<ShotRecord> shots_;
+  std::vector<PromptRecord> prompts_;
+  std::vector<FinishedGame> games_;
+  struct OpenPrompt {
+    WindowId window = kNoWindow;
+    ScreenRect rect;
+    std::size_t record = 0;
+  };
+  std::vector<OpenPrompt> open_;
+  std::size_t eventsSeen_ = 0;
+  int gamesSeen_ = 0;
+  std::optional<std::size_t> movingShot_;
+
+  // Timing.
+  using Clock = std::chrono::steady_clock;
+  int depth_ = 0;
+  int handlerCalls_ = 0;
+  std::vector<double> tickMs_;
+  std::vector<double> searchMs_;
+  std::atomic<std::int64_t> searchStartNs_{0};
+};
+
+}  // namespace corvane::demo

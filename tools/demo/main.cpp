@@ -1,0 +1,132 @@
+// corvane-demo: Corvane's core plays the stand-in game on the in-process
+// virtual desktop. It presses AutoPlay, lets the play controller play N games
+// (switching "always play again" off during the last one, so that AutoPlay
+// stops by itself at its end), prints the statistics and a few figures, and
+// saves screenshots of the browser window and of the whole screen.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Statistics.h"
+#include "demo/StandinSession.h"
+#include "input/MoveExecution.h"
+#include "scan/ImageFiles.h"
+#include "settings/Settings.h"
+
+namespace {
+
+void Usage() {
+  std::fputs(
+      "usage: corvane-demo [--games N] [--seed S] [--out DIR]\n"
+      "  --games  games to play (default 3)\n"
+      "  --seed   seed of the stand-in game and its prompts (default 1)\n"
+      "  --out    folder for the screenshots (default corvane-demo)\n",
+      stderr);
+}
+
+bool ParseNumber(const char* text, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(text, &end, 10);
+  return end != text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long long games = 3;
+  long long seed = 1;
+  std::string out = "corvane-demo";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--games" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], games) || games < 1 || games > 10000) {
+        Usage();
+        return 2;
+      }
+    } else if (arg == "--seed" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], seed) || seed < 0 || seed > 0xFFFFFFFFLL) {
+        Usage();
+        return 2;
+      }
+    } else if (arg == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (arg == "-h" || arg == "--help") {
+      Usage();
+      return 0;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+
+  using namespace corvane;
+  demo::SessionOptions options;
+  options.game.seed = static_cast<std::uint32_t>(seed);
+  options.engineSeed = static_cast<std::uint64_t>(seed);
+  options.inputSeed = static_cast<std::uint32_t>(seed) + 6;
+  demo::StandinSession session(options);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  std::printf("corvane-demo: %lld game(s) of the stand-in, seed %lld\n", games, seed);
+  if (!session.Start()) {
+    std::fprintf(stderr, "corvane-demo: the game area was not found\n");
+    return 1;
+  }
+  if (!session.PressAutoPlay()) {
+    std::fprintf(stderr, "corvane-demo: AutoPlay did not start\n");
+    return 1;
+  }
+  // A game takes a few virtual minutes at most; allow far more.
+  const std::uint64_t limitMs = static_cast<std::uint64_t>(games) * 30 * 60 * 1000;
+  const int target = static_cast<int>(games);
+  bool stopped = session.RunUntil(
+      [&] { return session.TheGame().GamesFinished() >= target - 1 || !AutoPlayOn; }, limitMs);
+  if (stopped && AutoPlayOn) {
+    // The last game: AutoPlay stops at its end instead of playing again.
+    AlwaysPlayAgain = false;
+    stopped = session.RunUntilStopped(limitMs);
+  }
+  const double wallS =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double virtualS = static_cast<double>(session.Desktop().ElapsedMs()) / 1000.0;
+
+  const demo::Timings t = session.GetTimings();
+  std::printf("AutoPlay %s after %d game(s)\n", stopped ? "stopped by itself" : "still running",
+              session.TheGame().GamesFinished());
+  std::printf("Statistics: %s, %s, %s\n", GamesText(GamesCount).c_str(),
+              HiScoreText(HighScore).c_str(), TokensText(TokensTotal).c_str());
+  std::printf(
+      "  the stand-in's own counts: %d game(s) the program can count, best score %d, "
+      "tokens %d\n",
+      session.ExpectedGamesCount(), session.ExpectedHighScore(), session.ExpectedTokensTotal());
+  std::printf("Average score per game: %.2f\n", session.AverageScore());
+  std::printf("Aim accuracy: %.1f %% of %d shots came to rest in the cell aimed at\n",
+              100.0 * session.AimAccuracy(), session.RestedShots());
+  std::printf("Prompt windows: %zu opened; shots played while one was open: %d\n",
+              session.Prompts().size(), session.ShotsWhilePromptOpen());
+  std::printf("Autoplay tick (scan, statistics, engine call): %.2f ms mean, %.2f ms max over %d\n",
+              t.tickMeanMs, t.tickMaxMs, t.ticks);
+  std::printf("Search: %.2f ms mean, %.2f ms max over %d\n", t.searchMeanMs, t.searchMaxMs,
+              t.searches);
+  std::printf("Shot (press to release): %.0f virtual ms mean\n", session.MeanDragMs());
+  std::printf("Run: %.1f s of virtual time in %.2f s of wall time\n", virtualS, wallS);
+
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "corvane-demo: %s: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::string error;
+  const std::string browserPng = (std::filesystem::path(out) / "browser.png").string();
+  const std::string screenPng = (std::filesystem::path(out) / "screen.png").string();
+  if (!tools::WritePngFile(browserPng, session.CaptureBrowser(), error) ||
+      !tools::WritePngFile(screenPng, session.CaptureDesktop(), error)) {
+    std::fprintf(stderr, "corvane-demo: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Screenshots: %s, %s\n", browserPng.c_str(), screenPng.c_str());
+  return stopped ? 0 : 1;
+}
