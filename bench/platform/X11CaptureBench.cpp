@@ -22,7 +22,7 @@ struct Desktop {
     server = XServer::Start({.window_manager = false, .extra = {}}, &error);
     if (!server) {
       std::fprintf(stderr, "x11_capture_bench: %s\n", error.c_str());
-      std::exit(1);
+      std::_Exit(1);  // the server, if any, dies with this process
     }
     client = std::make_unique<TestClient>(server->Display());
     // A screen-filling window with noise, so nothing compresses or repeats.
@@ -45,7 +45,7 @@ struct Desktop {
     platform = X11Platform::Connect(server->Display(), &error);
     if (!platform) {
       std::fprintf(stderr, "x11_capture_bench: %s\n", error.c_str());
-      std::exit(1);
+      std::_Exit(1);  // the server, if any, dies with this process
     }
   }
   std::unique_ptr<XServer> server;

@@ -146,7 +146,8 @@ std::vector<xcb_window_t> X11Platform::State::TreeChildren(xcb_window_t w) const
 
 std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, std::string* error) {
   auto s = std::make_unique<State>();
-  const char* env = std::getenv("DISPLAY");
+  // Connecting happens at start-up, before any other thread runs.
+  const char* env = std::getenv("DISPLAY");  // NOLINT(concurrency-mt-unsafe)
   s->display_name = !display.empty() ? display : (env != nullptr ? env : "");
   auto fail = [&](std::string text) {
     if (error != nullptr) *error = std::move(text);
@@ -289,8 +290,9 @@ DesktopPlatformChoice ChooseDesktopPlatform(const std::optional<std::string>& di
 }
 
 DesktopPlatformChoice ChooseDesktopPlatform() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // Called at start-up, before any other thread runs.
+  const char* display = std::getenv("DISPLAY");          // NOLINT(concurrency-mt-unsafe)
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");  // NOLINT(concurrency-mt-unsafe)
   return ChooseDesktopPlatform(
       display != nullptr ? std::optional<std::string>(display) : std::nullopt,
       wayland != nullptr && *wayland != '\0');

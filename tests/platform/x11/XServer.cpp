@@ -31,7 +31,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, in
   for (int fd = 3; fd < 1024; ++fd) {
     if (fd != keep_fd) close(fd);
   }
-  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  // The forked child runs no other thread.
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
   std::vector<char*> argv;
   for (const std::string& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
