@@ -1,0 +1,122 @@
+// standin-server: serves the stand-in game to a web browser on 127.0.0.1.
+// Prints the address it serves on (one line on standard output) and runs
+// until SIGINT or SIGTERM, or for --exit-after seconds.
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "standin-server/StandinServer.h"
+
+namespace {
+
+void Usage() {
+  std::fputs(
+      "usage: standin-server [--port N] [--seed S] [--exit-after SECONDS]\n"
+      "                      [--start title|lobby|ready|table|practice|gameover]\n"
+      "                      [--quiet] [--level N]\n"
+      "  --port        TCP port on 127.0.0.1; 0 picks a free one (default 8480)\n"
+      "  --seed        seed of the game (default 1)\n"
+      "  --exit-after  stop by itself after this many seconds\n"
+      "  --start       the screen the game starts on (default title)\n"
+      "  --quiet       no prompt windows or opponent turns of the game's own\n"
+      "  --level       the table's layout (default: from the seed)\n",
+      stderr);
+}
+
+bool ParseNumber(const char* text, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text, &end, 10);
+  return end != text && *end == '\0' && errno == 0;
+}
+
+bool ParseScreen(const std::string& name, corvane::standin::ScreenKind& out) {
+  using corvane::standin::ScreenKind;
+  const std::pair<const char*, ScreenKind> names[] = {
+      {"title", ScreenKind::kTitle},       {"lobby", ScreenKind::kLobby},
+      {"ready", ScreenKind::kReady},       {"table", ScreenKind::kTable},
+      {"practice", ScreenKind::kPractice}, {"gameover", ScreenKind::kGameOver}};
+  for (const auto& [n, kind] : names) {
+    if (name == n) {
+      out = kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long long port = 8480;
+  long long seed = 1;
+  long long exitAfter = -1;
+  corvane::standin::Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    long long level = 0;
+    if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], port) && port >= 0 &&
+        port <= 65535) {
+      ++i;
+    } else if (arg == "--seed" && hasValue && ParseNumber(argv[i + 1], seed) && seed >= 0) {
+      ++i;
+    } else if (arg == "--exit-after" && hasValue && ParseNumber(argv[i + 1], exitAfter) &&
+               exitAfter > 0) {
+      ++i;
+    } else if (arg == "--start" && hasValue && ParseScreen(argv[i + 1], options.start)) {
+      ++i;
+    } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], level) && level >= 0) {
+      options.level = static_cast<int>(level);
+      ++i;
+    } else if (arg == "--quiet") {
+      options.randomPrompts = false;
+      options.opponent = false;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  options.seed = static_cast<std::uint32_t>(seed);
+
+  // The signals are taken below by sigtimedwait; every thread started from
+  // here on inherits the blocked mask.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  corvane::standin::StandinServer server(options);
+  const int bound = server.Start(static_cast<int>(port));
+  if (bound < 0) {
+    std::fprintf(stderr, "standin-server: cannot listen on 127.0.0.1:%lld\n", port);
+    return 1;
+  }
+  std::printf("standin-server: http://127.0.0.1:%d/\n", bound);
+  std::fflush(stdout);
+
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += exitAfter > 0 ? static_cast<time_t>(exitAfter) : 0;
+  for (;;) {
+    timespec wait{1, 0};
+    const int signal = sigtimedwait(&stop, nullptr, &wait);
+    if (signal == SIGINT || signal == SIGTERM) break;
+    if (exitAfter > 0) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec > deadline.tv_sec ||
+          (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec)) {
+        break;
+      }
+    }
+  }
+  server.Stop();
+  return 0;
+}
