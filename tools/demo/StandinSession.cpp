@@ -39,7 +39,8 @@ double Max(const std::vector<double>& v) {
 int ExpectedAnswer(PromptKind kind) {
   switch (kind) {
     case PromptKind::kPlayAgain:
-      return kPosPlayAgain;
+      // With playing again off AutoPlay stops there without an answer.
+      return AlwaysPlayAgain ? kPosPlayAgain : -1;
     case PromptKind::kJoiningPlayer:
       return JoiningPlayer ? kPosYes : kPosNo;
     case PromptKind::kWaitingForPlayer:
@@ -98,6 +99,9 @@ class StandinSession::ObservedBrowser : public StandinBrowser {
       shot.aimedCell = CellOf(
           {shot.aimed.x - StandinBrowser::kGameLeft, shot.aimed.y - StandinBrowser::kGameTop});
       shot.promptOpen = promptOpen;
+      shot.promptSeen = session_.SeenPromptOpen();
+      // The ready puck at the press against the one the program last looked at.
+      shot.puckMoved = session_.browser_->Truth().readyPuck != session_.lastLookPuck_;
       pressed_ = true;
       shots.push_back(shot);
     } else if (e.kind == VirtualMouseEvent::Kind::kUp && pressed_) {
@@ -109,6 +113,7 @@ class StandinSession::ObservedBrowser : public StandinBrowser {
       }
       shots.back().releaseMs = session_.desktop_.ElapsedMs();
       shots.back().promptOpen = shots.back().promptOpen || promptOpen;
+      shots.back().promptSeen = shots.back().promptSeen || session_.SeenPromptOpen();
       session_.movingShot_ = shots.size() - 1;
     }
   }
@@ -150,7 +155,10 @@ StandinSession::StandinSession(const SessionOptions& options)
   desktop_.MoveCursor({1100, 600});
   desktop_.SetLocalTime({2026, 12, 12, 22, 0, 0, 0});
   // Added after the browser's hook, so it sees each frame after the game stepped.
-  clockHook_ = desktop_.AddClockHook([this](std::uint32_t) { Observe(); });
+  clockHook_ = desktop_.AddClockHook([this](std::uint32_t) {
+    Observe();
+    if (frameHook_) frameHook_();
+  });
 
   host_.SetHandler([this](int id) { OnTimer(id); });
   host_.SetBeforeFire([this] { BeforeFire(); });
@@ -202,6 +210,23 @@ standin::Game& StandinSession::TheGame() {
   return browser_->TheGame();
 }
 
+bool StandinSession::PlayingGame(int number) {
+  const standin::Game& game = browser_->TheGame();
+  return game.GamesFinished() == number - 1 && game.Screen() == standin::ScreenKind::kTable &&
+         game.Phase() != TablePhase::kOver;
+}
+
+bool StandinSession::PlayGamesAndStop(int games, std::uint64_t ms) {
+  const standin::Game& game = browser_->TheGame();
+  if (!RunUntil([&] { return !AutoPlayOn || PlayingGame(games) || game.GamesFinished() >= games; },
+                ms) ||
+      !PlayingGame(games)) {
+    return false;
+  }
+  AlwaysPlayAgain = false;
+  return RunUntilStopped(ms) && game.GamesFinished() == games;
+}
+
 const std::string& StandinSession::SlotText(int slot) const {
   return window_->slots.at(static_cast<std::size_t>(slot));
 }
@@ -222,6 +247,12 @@ void StandinSession::OnTimer(int id) {
   const std::size_t eventsBefore = desktop_.Events().size();
   ++depth_;
   const auto start = Clock::now();
+  // The autoplay step and its finish look at the screen before they act.
+  if (id == kTimerAutoPlayStep || id == kTimerStepFinish) {
+    lastLookMs_ = desktop_.ElapsedMs();
+    lastLookPuck_ = browser_->TheGame().Phase() == TablePhase::kReady ? browser_->Truth().readyPuck
+                                                                      : std::nullopt;
+  }
   controller_.OnTimer(id);
   const auto end = Clock::now();
   --depth_;
@@ -323,32 +354,43 @@ void StandinSession::ObserveGames() {
   g.atMs = desktop_.ElapsedMs();
   g.score = game.Score();
   g.tokens = game.TokensWon();
+  g.playAgainWindow = game.PromptOpen(PromptKind::kPlayAgain);
+  g.form = game.Screen() == standin::ScreenKind::kGameOver ? standin::GameOverForm::kScreen
+                                                           : standin::GameOverForm::kButton;
   for (const standin::TemplatePlacement& p : truth.placements) {
-    if (p.id == 211) g.panel = true;
-    if (p.id == 998 || p.id == 997 || p.id == 996)
+    if (p.id == 211) g.form = standin::GameOverForm::kPanel;
+    if ((p.id == 998 || p.id == 997 || p.id == 996) && g.form == standin::GameOverForm::kScreen)
       g.leftThird = p.rect.Center().x < StandinBrowser::kWidth / 3;
   }
   games_.push_back(g);
 }
 
+bool StandinSession::SeenPromptOpen() const {
+  return std::any_of(open_.begin(), open_.end(), [this](const OpenPrompt& p) {
+    return prompts_[p.record].openedMs <= lastLookMs_;
+  });
+}
+
 // ---- Figures ------------------------------------------------------------------------------
 
 int StandinSession::ExpectedGamesCount() const {
-  return static_cast<int>(std::count_if(games_.begin(), games_.end(),
-                                        [](const FinishedGame& g) { return !g.leftThird; }));
+  return static_cast<int>(std::count_if(games_.begin(), games_.end(), [](const FinishedGame& g) {
+    return !g.playAgainWindow && !g.leftThird;
+  }));
 }
 
 int StandinSession::ExpectedHighScore() const {
   int best = 0;
   for (const FinishedGame& g : games_)
-    if (g.panel) best = std::max(best, g.score);
+    if (g.form == standin::GameOverForm::kPanel && !g.playAgainWindow)
+      best = std::max(best, g.score);
   return best;
 }
 
 int StandinSession::ExpectedTokensTotal() const {
   int total = 0;
   for (const FinishedGame& g : games_)
-    if (g.panel) total += g.tokens;
+    if (g.form == standin::GameOverForm::kPanel && !g.playAgainWindow) total += g.tokens;
   return total;
 }
 
@@ -385,6 +427,16 @@ double StandinSession::MeanDragMs() const {
 int StandinSession::ShotsWhilePromptOpen() const {
   return static_cast<int>(std::count_if(shots_.begin(), shots_.end(),
                                         [](const ShotRecord& s) { return s.promptOpen; }));
+}
+
+int StandinSession::ShotsWhileSeenPromptOpen() const {
+  return static_cast<int>(std::count_if(shots_.begin(), shots_.end(),
+                                        [](const ShotRecord& s) { return s.promptSeen; }));
+}
+
+int StandinSession::ShotsAfterPuckMoved() const {
+  return static_cast<int>(
+      std::count_if(shots_.begin(), shots_.end(), [](const ShotRecord& s) { return s.puckMoved; }));
 }
 
 Timings StandinSession::GetTimings() const {

@@ -57,6 +57,13 @@ struct ShotRecord {
   int restCell = -1;            // the cell where the puck came to rest, -1 off / left the table
   int points = 0;               // what the shot scored
   bool promptOpen = false;      // a prompt window was open at the press or the release
+  // ... and it was already open when the program last looked at the screen
+  // before the press (so it could have seen it).
+  bool promptSeen = false;
+  // The ready puck at the press was not the one that waited when the program
+  // last looked (it had taken a puck still moving through the launch zone
+  // for the ready one, and the next puck came up before its press).
+  bool puckMoved = false;
   bool rested = false;
 };
 
@@ -78,8 +85,16 @@ struct FinishedGame {
   std::uint64_t atMs = 0;
   int score = 0;
   int tokens = 0;
-  bool panel = false;      // the results panel (score and tokens readable)
-  bool leftThird = false;  // the game-over bar's anchor lies in the window's left third
+  standin::GameOverForm form = standin::GameOverForm::kPanel;
+  // A "Play Again?" window opened with the end of the game. The program
+  // handles that window first and plays again from it, so it never sees
+  // this game's end: the game is not counted.
+  bool playAgainWindow = false;
+  // The game-over screen of its own shows its anchor in the left third of the
+  // browser window: the program takes its numbers but counts no game. (The
+  // game-over button over the table leaves the table's layout in place, so
+  // that end is counted.)
+  bool leftThird = false;
 };
 
 // Wall-time figures of the run.
@@ -94,7 +109,8 @@ struct Timings {
 
 // The screen-state position of the button the settings choose for a prompt
 // window, or -1 when they choose none (Waiting for Player with MissingPlayer
-// off). Reads the process-wide settings.
+// off; Play Again with AlwaysPlayAgain off, where AutoPlay stops). Reads the
+// process-wide settings.
 int ExpectedAnswer(standin::PromptKind kind);
 
 class StandinSession {
@@ -117,15 +133,27 @@ class StandinSession {
   bool RunUntil(const std::function<bool()>& done, std::uint64_t ms) {
     return host_.RunUntil(done, ms);
   }
+  // Runs after every step of the virtual clock, once the game has caught up
+  // (a scripted scenario may open prompts or change settings there).
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // Runs until AutoPlay is off; false when it still runs after `ms`.
   bool RunUntilStopped(std::uint64_t ms);
+
+  // True while game `number` (from 1) is being played: number - 1 games are
+  // over and the table shows a game that has not ended.
+  bool PlayingGame(int number);
+  // Runs until AutoPlay has played into game `games` and then, with playing
+  // again switched off, until AutoPlay stops at its end. False when AutoPlay
+  // stopped earlier or did not stop within `ms` each.
+  bool PlayGamesAndStop(int games, std::uint64_t ms);
 
   // ---- What the session saw -------------------------------------------------
   const std::vector<ShotRecord>& Shots() const { return shots_; }
   const std::vector<PromptRecord>& Prompts() const { return prompts_; }
   const std::vector<FinishedGame>& Games() const { return games_; }
-  // The statistics the program should show for the games so far: games
-  // whose end it can count, the best and the total of the numbers it can read.
+  // The statistics the program should show for the games so far: the games
+  // whose end it can count, and the best score and the total tokens of the
+  // results panels it sees (the other forms show no numbers it reads).
   int ExpectedGamesCount() const;
   int ExpectedHighScore() const;
   int ExpectedTokensTotal() const;
@@ -137,7 +165,13 @@ class StandinSession {
   int RestedShots() const;
   // Mean virtual time from the press on the puck to its release.
   double MeanDragMs() const;
+  // Shots pressed or released while a prompt window was open; of these, the
+  // ones whose prompt was already open when the program last looked before
+  // the press (the rest opened during the drag's press delay).
   int ShotsWhilePromptOpen() const;
+  int ShotsWhileSeenPromptOpen() const;
+  // Shots played at a ready puck that was not where the program had seen it.
+  int ShotsAfterPuckMoved() const;
   Timings GetTimings() const;
 
   // ---- The parts --------------------------------------------------------------
@@ -167,6 +201,7 @@ class StandinSession {
   void ObservePresses();
   void ObserveShots();
   void ObserveGames();
+  bool SeenPromptOpen() const;
 
   VirtualDesktop desktop_{1280, 800};
   PlatformScope scope_;
@@ -179,6 +214,7 @@ class StandinSession {
   GameScreen screen_;
   PlayController controller_;
   int clockHook_ = 0;
+  std::function<void()> frameHook_;
 
   // Observations.
   std::vector<ShotRecord> shots_;
@@ -193,6 +229,8 @@ class StandinSession {
   std::size_t eventsSeen_ = 0;
   int gamesSeen_ = 0;
   std::optional<std::size_t> movingShot_;
+  std::uint64_t lastLookMs_ = 0;                // start of the last autoplay step or step finish
+  std::optional<standin::Point> lastLookPuck_;  // the ready puck then, if any
 
   // Timing.
   using Clock = std::chrono::steady_clock;

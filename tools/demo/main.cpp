@@ -78,22 +78,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvane-demo: AutoPlay did not start\n");
     return 1;
   }
-  // A game takes a few virtual minutes at most; allow far more.
+  // A game takes a few virtual minutes at most; allow far more. In the last
+  // game playing again is switched off, so AutoPlay stops at its end.
   const std::uint64_t limitMs = static_cast<std::uint64_t>(games) * 30 * 60 * 1000;
-  const int target = static_cast<int>(games);
-  bool stopped = session.RunUntil(
-      [&] { return session.TheGame().GamesFinished() >= target - 1 || !AutoPlayOn; }, limitMs);
-  if (stopped && AutoPlayOn) {
-    // The last game: AutoPlay stops at its end instead of playing again.
-    AlwaysPlayAgain = false;
-    stopped = session.RunUntilStopped(limitMs);
-  }
+  const bool stopped = session.PlayGamesAndStop(static_cast<int>(games), limitMs);
   const double wallS =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double virtualS = static_cast<double>(session.Desktop().ElapsedMs()) / 1000.0;
 
   const demo::Timings t = session.GetTimings();
-  std::printf("AutoPlay %s after %d game(s)\n", stopped ? "stopped by itself" : "still running",
+  std::printf("AutoPlay %s after %d game(s)\n",
+              stopped ? "stopped by itself" : "did not stop as planned",
               session.TheGame().GamesFinished());
   std::printf("Statistics: %s, %s, %s\n", GamesText(GamesCount).c_str(),
               HiScoreText(HighScore).c_str(), TokensText(TokensTotal).c_str());
