@@ -86,6 +86,9 @@ class StandinSession::ObservedBrowser : public StandinBrowser {
 
   void OnMouse(WindowId self, const VirtualMouseEvent& e) override {
     const TablePhase before = TheGame().Phase();
+    std::optional<standin::Point> readyBefore;
+    if (e.kind == VirtualMouseEvent::Kind::kDown && before == TablePhase::kReady)
+      readyBefore = Truth().readyPuck;
     StandinBrowser::OnMouse(self, e);
     if (!e.primary || e.kind == VirtualMouseEvent::Kind::kMove) return;
     const TablePhase after = TheGame().Phase();
@@ -101,7 +104,7 @@ class StandinSession::ObservedBrowser : public StandinBrowser {
       shot.promptOpen = promptOpen;
       shot.promptSeen = session_.SeenPromptOpen();
       // The ready puck at the press against the one the program last looked at.
-      shot.puckMoved = session_.browser_->Truth().readyPuck != session_.lastLookPuck_;
+      shot.puckMoved = readyBefore != session_.lastLookPuck_;
       pressed_ = true;
       shots.push_back(shot);
     } else if (e.kind == VirtualMouseEvent::Kind::kUp && pressed_) {
