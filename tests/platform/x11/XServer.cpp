@@ -16,17 +16,20 @@ namespace corvane::x11test {
 
 namespace {
 
-// Runs `args` in a child that dies with this process; output goes nowhere.
-// `keep_fd` stays open in the child.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display, int keep_fd) {
+// Runs `args` in a child that dies with this process; output goes nowhere
+// (standard output into `stdout_fd` when not -1). `keep_fd` stays open in the
+// child.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display, int keep_fd,
+            int stdout_fd = -1, bool own_group = false) {
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  if (own_group) setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);  // the parent is already gone
   const int null = open("/dev/null", O_RDWR);
   dup2(null, 0);
-  dup2(null, 1);
+  dup2(stdout_fd >= 0 ? stdout_fd : null, 1);
   dup2(null, 2);
   for (int fd = 3; fd < 1024; ++fd) {
     if (fd != keep_fd) close(fd);
@@ -41,17 +44,20 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, in
   _exit(127);
 }
 
-void Stop(pid_t& pid) {
+void Stop(pid_t& pid, bool group = false) {
   if (pid <= 0) return;
-  kill(pid, SIGTERM);
+  const pid_t target = group ? -pid : pid;
+  kill(target, SIGTERM);
   for (int i = 0; i < 200; ++i) {
     if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      // The leader is gone; what is left of its group goes at once.
+      if (group) kill(target, SIGKILL);
       pid = -1;
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  kill(pid, SIGKILL);
+  kill(target, SIGKILL);
   waitpid(pid, nullptr, 0);
   pid = -1;
 }
@@ -98,6 +104,15 @@ bool WindowManagerReady(xcb_connection_t* c, xcb_window_t root) {
 }
 
 }  // namespace
+
+pid_t SpawnProcess(const std::vector<std::string>& args, const std::string& display, int stdout_fd,
+                   bool own_group) {
+  return Spawn(args, display, -1, stdout_fd, own_group);
+}
+
+void StopProcess(pid_t& pid, bool group) {
+  Stop(pid, group);
+}
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;

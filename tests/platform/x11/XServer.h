@@ -43,6 +43,17 @@ class XServer {
   std::string display_;
 };
 
+// Runs `args` (the program looked up in PATH) in a child that dies with this
+// process, with DISPLAY set to `display` when not empty. Its output goes
+// nowhere, except standard output into `stdout_fd` when that is not -1. With
+// `own_group` the child leads a process group of its own, so that
+// StopProcess ends the helpers it starts as well.
+pid_t SpawnProcess(const std::vector<std::string>& args, const std::string& display,
+                   int stdout_fd = -1, bool own_group = false);
+// SIGTERM, up to 2 s to end, then SIGKILL; with `group` to the child's whole
+// process group. Sets pid to -1.
+void StopProcess(pid_t& pid, bool group = false);
+
 // Polls `done` every few milliseconds for up to `limit`; true when it held.
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::milliseconds limit = std::chrono::milliseconds(5000));

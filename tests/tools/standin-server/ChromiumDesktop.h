@@ -1,0 +1,65 @@
+#pragma once
+// ChromiumDesktop: one private X server with openbox, one standin-server and
+// one Chromium showing its page, shared by every test of the process and
+// stopped at its end (and killed with the process when it dies).
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "image/Bitmap.h"
+#include "platform/x11/X11Platform.h"
+#include "platform/x11/XServer.h"
+
+namespace corvane::browsertest {
+
+// An HTTP answer from the stand-in's server.
+struct Reply {
+  int status = 0;  // 0: no answer
+  std::string body;
+  std::string Header(const std::string& name) const;
+  std::string headers;  // "name: value\n" lines, names in lower case
+};
+
+class ChromiumDesktop : public ::testing::Environment {
+ public:
+  // The running desktop; started on first use. Aborts the process with a
+  // message when any part cannot start.
+  static ChromiumDesktop& Instance();
+
+  void TearDown() override;
+
+  X11Platform& Platform() { return *platform_; }
+  x11test::XServer& Server() { return *xserver_; }
+  const std::string& Display() const { return xserver_->Display(); }
+  // The Chromium window that shows the game page.
+  WindowId GameWindow() const { return game_window_; }
+
+  Reply Get(const std::string& path) const;
+  Reply Post(const std::string& path, const std::string& body = {}) const;
+  // POST /control?<query>; true when the server took it.
+  bool Control(const std::string& query) const;
+  // The current game picture (GET /frame) and its version; `path` names
+  // another picture (a prompt's: "/prompt-frame?kind=N&"). Null when none.
+  Bitmap Frame(std::string* version = nullptr, const std::string& path = "/frame?") const;
+
+ private:
+  bool Start(std::string* error);
+
+  std::unique_ptr<x11test::XServer> xserver_;
+  pid_t server_ = -1;
+  pid_t chromium_ = -1;
+  int port_ = 0;
+  std::string profile_;
+  std::unique_ptr<X11Platform> platform_;
+  WindowId game_window_ = kNoWindow;
+};
+
+// Where `picture` appears unchanged in `screen`: its top-left corner, or
+// nullopt.
+std::optional<ScreenPoint> FindPicture(const Bitmap& screen, const Bitmap& picture);
+
+}  // namespace corvane::browsertest

@@ -1,0 +1,290 @@
+// Corvane's core against the stand-in game in a real Chromium on a private X
+// server (Xvfb with openbox): the page shows the game's pictures pixel for
+// pixel, the scan through the X11 backend reads what the stand-in's ground
+// truth says, Ctrl+0 undoes a zoom, a shot and a prompt answer go through
+// XTest and the browser, and a finished game is counted.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/Statistics.h"
+#include "engine/Engine.h"
+#include "engine/TableModel.h"
+#include "input/MoveExecution.h"
+#include "screen/GameScreen.h"
+#include "screen/WindowFinder.h"
+#include "standin/Prompts.h"
+#include "support/ControllerFakes.h"
+#include "tools/standin-server/ChromiumDesktop.h"
+
+namespace corvane::browsertest {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+Rect ToRect(const json& r, int dx, int dy) {
+  return {r[0].get<int>() + dx, r[1].get<int>() + dy, r[2].get<int>() + dx, r[3].get<int>() + dy};
+}
+
+class ChromiumTest : public ::testing::Test {
+ protected:
+  ChromiumTest() : desktop_(ChromiumDesktop::Instance()), scope_(desktop_.Platform()) { Reset(); }
+  ~ChromiumTest() override {
+    AutoPlayOn = false;
+    for (int kind = 0; kind < 5; ++kind)
+      desktop_.Control("do=close&kind=" + std::to_string(kind));
+    Reset();
+  }
+  static void Reset() {
+    ResetScreenReading();
+    ResetTableModel();
+    ConfirmedGameWindow = kNoWindow;
+  }
+
+  void SetUp() override {
+    // A fresh table with the player's puck waiting, the browser in front.
+    ASSERT_TRUE(desktop_.Control("do=newgame"));
+    ASSERT_TRUE(desktop_.Control("do=ready"));
+    ThePlatform().SetForegroundWindow(desktop_.GameWindow());
+    ASSERT_TRUE(PictureAt().has_value()) << "the page does not show the game picture";
+  }
+
+  Bitmap PromptFrame(int kind) const {
+    return desktop_.Frame(nullptr, "/prompt-frame?kind=" + std::to_string(kind) + "&");
+  }
+
+  json Truth() const { return json::parse(desktop_.Get("/truth").body); }
+
+  ScreenRect WindowRect(WindowId w) const {
+    return ThePlatform().WindowRect(w).value_or(ScreenRect{});
+  }
+
+  // Where the window shows `picture` unchanged (window coordinates), waiting
+  // up to `limit` for the page to draw it.
+  std::optional<ScreenPoint> FindInWindow(WindowId w, const std::function<Bitmap()>& picture,
+                                          std::chrono::milliseconds limit = 5000ms) const {
+    std::optional<ScreenPoint> found;
+    x11test::WaitFor(
+        [&] {
+          const ScreenRect r = WindowRect(w);
+          const Bitmap expected = picture();
+          found = FindPicture(ThePlatform().CaptureScreen(r.left, r.top, r.Width(), r.Height()),
+                              expected);
+          return found.has_value();
+        },
+        limit);
+    return found;
+  }
+  // Where the game window shows the current game picture.
+  std::optional<ScreenPoint> PictureAt(std::chrono::milliseconds limit = 5000ms) const {
+    return FindInWindow(
+        desktop_.GameWindow(), [&] { return desktop_.Frame(); }, limit);
+  }
+
+  // The top-level window whose title starts with `title`, waiting for it.
+  WindowId WaitWindow(const std::string& title) const {
+    WindowId found = kNoWindow;
+    x11test::WaitFor(
+        [&] {
+          for (WindowId w : ThePlatform().TopLevelWindows()) {
+            if (ThePlatform().WindowText(w).rfind(title, 0) == 0 && ThePlatform().IsVisible(w)) {
+              found = w;
+              return true;
+            }
+          }
+          return false;
+        },
+        10000ms);
+    return found;
+  }
+
+  std::string ScanUntilLocated(GameScreen& screen) {
+    std::string state;
+    for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i)
+      state = screen.ScanScreen();
+    return state;
+  }
+
+  // Sends a key combination through XTest on a connection of its own.
+  void PressKeys(const std::vector<xcb_keysym_t>& keysyms) {
+    x11test::TestClient client(desktop_.Display());
+    ASSERT_TRUE(client.Ok());
+    std::vector<xcb_keycode_t> codes;
+    for (xcb_keysym_t sym : keysyms) {
+      const auto found = client.Keycodes(sym);
+      ASSERT_FALSE(found.empty()) << sym;
+      codes.push_back(found[0]);
+    }
+    for (xcb_keycode_t code : codes)
+      xcb_test_fake_input(client.Connection(), XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0,
+                          0, 0);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+      xcb_test_fake_input(client.Connection(), XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, XCB_NONE, 0,
+                          0, 0);
+    client.Sync();
+  }
+
+  ChromiumDesktop& desktop_;
+  PlatformScope scope_;
+};
+
+TEST_F(ChromiumTest, TheGameWindowIsAChromiumWindow) {
+  const WindowId w = desktop_.GameWindow();
+  EXPECT_EQ(ThePlatform().WindowText(w), "Shuffle Bump - Pogo.com Games - Chromium");
+  EXPECT_EQ(ThePlatform().ClassName(w), "Chromium");
+  EXPECT_TRUE(IsBrowserWindow(w));
+  const ScreenRect r = WindowRect(w);
+  EXPECT_GT(r.Width(), 450);
+  EXPECT_GT(r.Height(), 400);
+  // The window finder takes it.
+  EXPECT_EQ(FindTargetWindow({0, 0}), w);
+}
+
+TEST_F(ChromiumTest, PromptPopUpShowsThePromptExactlyAndClosesWithIt) {
+  ASSERT_TRUE(desktop_.Control("do=prompt&kind=1"));
+  const WindowId popup = WaitWindow("Joining Player");
+  ASSERT_NE(popup, kNoWindow);
+  EXPECT_EQ(ThePlatform().WindowText(popup), "Joining Player - Chromium");
+  EXPECT_TRUE(FindInWindow(popup, [&] { return PromptFrame(1); }).has_value());
+  // The title search of the scan finds it.
+  EXPECT_EQ(FindWindowByTitle("joining player", false, true, false), popup);
+
+  ASSERT_TRUE(desktop_.Control("do=close&kind=1"));
+  EXPECT_TRUE(x11test::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
+}
+
+TEST_F(ChromiumTest, ScanThroughX11ReadsTheTableAsTheGroundTruth) {
+  const std::optional<ScreenPoint> picture = PictureAt();
+  ASSERT_TRUE(picture.has_value());
+  GameScreen screen;
+  const std::string state = ScanUntilLocated(screen);
+  ASSERT_TRUE(screen.IsAreaLocated());
+  EXPECT_EQ(screen.TargetWindow(), desktop_.GameWindow());
+  const json truth = Truth();
+
+  // The game picture lies where the capture found it; everything the truth
+  // says in picture coordinates moves by that much.
+  const int dx = picture->x, dy = picture->y;
+  EXPECT_EQ(LayoutKind, truth["layoutKind"].get<int>());
+  EXPECT_EQ(screen.GameOrigin,
+            (Point{truth["origin"][0].get<int>() + dx, truth["origin"][1].get<int>() + dy}));
+  EXPECT_EQ(state, truth["state"].get<std::string>());
+  EXPECT_EQ(state[kPosReadyPuck], 'X');
+
+  // Blockers (as a set: their order is the table reader's own business,
+  // tested on its own), cell values and pucks.
+  std::vector<std::tuple<int, int, int, int>> expected, found;
+  for (const json& b : truth["blockers"]) {
+    const Rect r = ToRect(b["reader"], dx, dy);
+    expected.emplace_back(r.left, r.top, r.right, r.bottom);
+  }
+  for (const Rect& r : BlockerRects)
+    found.emplace_back(r.left, r.top, r.right, r.bottom);
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_FALSE(expected.empty());
+
+  std::vector<int> values;
+  for (std::size_t i = 0; i<TableSpots.size(); i += TableSpots[i].value> 0 ? 5 : 1)
+    values.push_back(TableSpots[i].value);
+  EXPECT_EQ(values, truth["cellValues"].get<std::vector<int>>());
+  EXPECT_EQ(PuckRects.size(), truth["pucks"].size());
+}
+
+TEST_F(ChromiumTest, CtrlZeroAfterAZoomRestoresExactPixels) {
+  const std::optional<ScreenPoint> before = PictureAt();
+  ASSERT_TRUE(before.has_value());
+  ASSERT_EQ(ThePlatform().ForegroundWindow(), desktop_.GameWindow());
+
+  PressKeys({0xffe3 /* Control_L */, 0x3d /* equal: zoom in */});
+  ASSERT_TRUE(x11test::WaitFor([&] { return !PictureAt(0ms).has_value(); }, 5000ms))
+      << "the zoom did not change the page";
+
+  // The window finder's zoom reset: Ctrl+0 through the platform.
+  ResetBrowserZoom(desktop_.GameWindow());
+  const std::optional<ScreenPoint> after = PictureAt();
+  ASSERT_TRUE(after.has_value()) << "Ctrl+0 did not restore the picture";
+  EXPECT_EQ(*after, *before);
+}
+
+TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
+  GameScreen screen;
+  std::string state = ScanUntilLocated(screen);
+  ASSERT_EQ(state[kPosReadyPuck], 'X');
+  const int shotsBefore = Truth()["shotsLeft"].get<int>();
+
+  Engine engine;
+  ActionList actions = engine.Evaluate(state);
+  ASSERT_TRUE(x11test::WaitFor([] { return !EngineBusy.load(); }, 10000ms));
+  state = screen.ScanScreen();
+  actions = engine.Evaluate(state);
+  ASSERT_EQ(actions, ActionList{MoveCode});
+
+  AutoPlayOn = true;
+  PerformActions(screen, actions);
+  AutoPlayOn = false;
+  // The shot leaves the launch zone and the turn is counted.
+  EXPECT_TRUE(
+      x11test::WaitFor([&] { return Truth()["shotsLeft"].get<int>() < shotsBefore; }, 10000ms));
+  // The cursor went back where it was.
+  EXPECT_FALSE(ThePlatform().IsButtonHeld(MouseButton::kLeft));
+}
+
+// A click of move execution on a pop-up's button answers the prompt, and the
+// pop-up closes. (The scan does not find the button by itself: it looks at
+// fixed offsets from the window's corner, and a browser pop-up puts its page
+// below the window manager's frame and its own location bar.)
+TEST_F(ChromiumTest, APromptPopUpIsAnsweredByAClickThroughTheBrowser) {
+  ASSERT_TRUE(desktop_.Control("do=prompt&kind=1"));  // "Joining Player": Yes / No
+  const WindowId popup = WaitWindow("Joining Player");
+  ASSERT_NE(popup, kNoWindow);
+  const std::optional<ScreenPoint> at = FindInWindow(popup, [&] { return PromptFrame(1); });
+  ASSERT_TRUE(at.has_value());
+
+  const standin::PromptLayout& layout = standin::LayoutOf(standin::PromptKind::kJoiningPlayer);
+  const auto yes =
+      std::find_if(layout.buttons.begin(), layout.buttons.end(),
+                   [](const standin::PromptButton& b) { return b.position == kPosYes; });
+  ASSERT_NE(yes, layout.buttons.end());
+  const Rect face{yes->face.x1 + at->x, yes->face.y1 + at->y, yes->face.x2 + at->x,
+                  yes->face.y2 + at->y};
+  SeedInputRandom(1);
+  EXPECT_TRUE(ClickInRect(popup, face, 50, 30));
+  EXPECT_TRUE(x11test::WaitFor([&] { return Truth()["prompts"].empty(); }, 10000ms));
+  EXPECT_TRUE(x11test::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
+}
+
+TEST_F(ChromiumTest, AFinishedGameIsCounted) {
+  corvane::testing::FakeWindow window;
+  ResetStatistics();
+  GameScreen screen;
+  std::string state = ScanUntilLocated(screen);
+  UpdateStatistics(state, screen, window);  // a game on screen arms the count
+  ASSERT_EQ(GamesCount, 0);
+
+  ASSERT_TRUE(desktop_.Control("do=end&form=0"));  // the results panel
+  const json truth = Truth();
+  ASSERT_TRUE(PictureAt().has_value());
+  state = screen.ScanScreen();
+  ASSERT_EQ(state[kPosGameOver], 'X') << state;
+  UpdateStatistics(state, screen, window);
+  EXPECT_EQ(GamesCount, 1);
+  EXPECT_EQ(HighScore, truth["score"].get<int>());
+  EXPECT_EQ(TokensTotal, truth["tokensWon"].get<int>());
+  ResetStatistics();
+}
+
+}  // namespace
+}  // namespace corvane::browsertest
