@@ -1,9 +1,9 @@
-// A long AutoPlay run: the play controller plays game after game of the
+// Long AutoPlay runs: the play controller plays game after game of the
 // stand-in on the virtual desktop with the real templates, driven only by its
 // timers on the virtual clock. The stand-in opens its seeded random prompts
 // and a scripted "Extend Turn Time" in every game; the prompt settings change
-// every few games. The first part of the run ends by the one-hour play time
-// limit, the second by switching playing again off during the last game.
+// every few games. One run ends by switching playing again off during its
+// last game, the other by the one-hour play time limit.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,12 @@
 #include "input/MoveExecution.h"
 #include "settings/Settings.h"
 
+// The sanitizer builds play fewer games and leave out the hour.
 #ifndef CORVANE_LONG_RUN_GAMES
 #define CORVANE_LONG_RUN_GAMES 50
+#endif
+#ifndef CORVANE_LONG_RUN_HOUR
+#define CORVANE_LONG_RUN_HOUR 1
 #endif
 
 namespace corvane {
@@ -62,104 +66,98 @@ const char* Name(PromptKind k) {
   return "?";
 }
 
-TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
-  demo::SessionOptions options;
-  options.game.seed = 5;
-  // Long games, so that the hour holds well under the run's games.
-  options.game.shotsPerGame = 14;
-  options.engineSeed = 5;
-  options.inputSeed = 11;
-  options.playSpeed = 10;  // slow steps for the timed part
-  options.playTime = 0;    // one hour
-  StandinSession session(options);
+// The scenario: the prompt settings of the current block of games, and
+// "Extend Turn Time" opened at the third turn of every game while the puck
+// waits.
+void InstallScenario(StandinSession& session, int shotsPerGame, int blockLength) {
   standin::Game& game = session.TheGame();
-  const int blockLength = kGames >= 25 ? 5 : 2;
-
-  // The scenario: the prompt settings of the current block, and "Extend
-  // Turn Time" opened at the third turn of every game while the puck waits.
-  int extendOpenedInGame = -1;
-  session.SetFrameHook([&] {
+  session.SetFrameHook([&session, &game, shotsPerGame, blockLength, opened = -1]() mutable {
     ApplyBlock(game.GamesFinished(), blockLength);
     if (game.Screen() == standin::ScreenKind::kTable && game.Phase() == TablePhase::kReady &&
-        game.ShotsLeft() == options.game.shotsPerGame - 2 &&
-        extendOpenedInGame != game.GamesFinished()) {
-      extendOpenedInGame = game.GamesFinished();
+        game.ShotsLeft() == shotsPerGame - 2 && opened != game.GamesFinished()) {
+      opened = game.GamesFinished();
       game.OpenPrompt(PromptKind::kExtendTurnTime);
       session.Browser().Sync();
     }
   });
+}
 
-  ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(session.PressAutoPlay());
-
-  // Part one: the play time limit ends playing again after an hour, and
-  // AutoPlay stops at the end of the game that runs then.
-  const std::uint64_t pressedAt = session.Desktop().ElapsedMs();
-  EXPECT_FALSE(session.RunUntil([] { return !AutoPlayOn; }, kHourMs - 1000))
-      << "AutoPlay stopped before the hour was over";
-  EXPECT_TRUE(AlwaysPlayAgain);
-  session.RunFor(pressedAt + kHourMs + 1 - session.Desktop().ElapsedMs());
-  EXPECT_FALSE(AlwaysPlayAgain);
-  const int gamesAtHour = game.GamesFinished();
-  ASSERT_TRUE(session.RunUntilStopped(kHourMs / 4));
-  const int firstPart = game.GamesFinished();
-  std::printf("play time limit: %d games in the hour, AutoPlay stopped after game %d at %.0f s\n",
-              gamesAtHour, firstPart,
-              static_cast<double>(session.Desktop().ElapsedMs() - pressedAt) / 1000);
-  EXPECT_LE(firstPart, gamesAtHour + 1);
-  ASSERT_LT(firstPart, kGames - 1) << "the timed part must leave games for the second part";
-  EXPECT_EQ(game.Phase(), TablePhase::kOver) << "stopped at the end of a game";
-  // Nothing is played after the stop.
-  std::size_t shots = session.Shots().size();
-  session.RunFor(30'000);
-  EXPECT_EQ(game.GamesFinished(), firstPart);
-  EXPECT_EQ(session.Shots().size(), shots);
-  EXPECT_EQ(game.Phase(), TablePhase::kOver);
-
-  // Part two: AutoPlay again (which switches playing again back on while a
-  // play time limit is set), at the fastest speed, until the last game, in
-  // which playing again is switched off.
-  PlaySpeed = 1;
-  ASSERT_TRUE(session.PressAutoPlay());
-  EXPECT_TRUE(AlwaysPlayAgain);
-  EXPECT_TRUE(session.PlayGamesAndStop(kGames, kHourMs - 60'000));
-  EXPECT_EQ(game.GamesFinished(), kGames);
-  EXPECT_EQ(game.Phase(), TablePhase::kOver);
-  shots = session.Shots().size();
-  session.RunFor(30'000);
-  EXPECT_EQ(game.GamesFinished(), kGames);
-  EXPECT_EQ(session.Shots().size(), shots);
-
-  // The statistics are the game's own, counted as the program can see them.
-  ASSERT_EQ(static_cast<int>(session.Games().size()), kGames);
+// What holds after any run: the statistics are the game's own as the program
+// can see them, no shot while a prompt window it could see was open, every
+// prompt answered once with the button the settings chose and those the
+// settings leave alone never pressed. Returns the presses per position.
+std::map<int, int> ExpectRunMatchesGame(const StandinSession& session) {
   EXPECT_EQ(GamesCount, session.ExpectedGamesCount());
   EXPECT_EQ(HighScore, session.ExpectedHighScore());
   EXPECT_EQ(TokensTotal, session.ExpectedTokensTotal());
   EXPECT_EQ(session.SlotText(kSlotGames), GamesText(GamesCount));
+  EXPECT_EQ(session.SlotText(kSlotHiScore), HiScoreText(HighScore));
+  EXPECT_EQ(session.SlotText(kSlotTokens), TokensText(TokensTotal));
   EXPECT_GT(GamesCount, 0);
   EXPECT_GT(HighScore, 0);
 
-  // No shot while a prompt window showed that the program could have seen.
   // (A prompt that opens during the half second between the program's look
-  // and its press on the puck is not seen; those shots are only counted.)
+  // and its press on the puck cannot be seen; such shots are only counted.)
   EXPECT_EQ(session.ShotsWhileSeenPromptOpen(), 0);
 
-  // Every prompt answered once, with the button the settings chose; those
-  // the settings leave alone never pressed.
-  std::map<int, int> answers;  // position -> presses
-  std::map<PromptKind, int> opened;
+  std::map<int, int> answers;
   for (const demo::PromptRecord& p : session.Prompts()) {
-    ++opened[p.kind];
-    const bool open = p.closedMs == 0;
     if (p.expected < 0) {
       EXPECT_EQ(p.presses, 0) << Name(p.kind) << " opened at " << p.openedMs;
       continue;
     }
-    EXPECT_FALSE(open) << Name(p.kind) << " opened at " << p.openedMs << " is still open";
+    EXPECT_NE(p.closedMs, 0u) << Name(p.kind) << " opened at " << p.openedMs << " is still open";
     EXPECT_EQ(p.presses, 1) << Name(p.kind) << " opened at " << p.openedMs;
     EXPECT_EQ(p.pressed, p.expected) << Name(p.kind) << " opened at " << p.openedMs;
     ++answers[p.pressed];
   }
+  return answers;
+}
+
+void PrintFigures(const StandinSession& session) {
+  const demo::Timings t = session.GetTimings();
+  std::printf("%zu games: average score per game %.2f; aim accuracy %.1f %% of %d shots\n",
+              session.Games().size(), session.AverageScore(), 100 * session.AimAccuracy(),
+              session.RestedShots());
+  std::printf(
+      "shots at a puck other than the one looked at: %d; pressed while a prompt opened "
+      "during the press delay: %d\n",
+      session.ShotsAfterPuckMoved(),
+      session.ShotsWhilePromptOpen() - session.ShotsWhileSeenPromptOpen());
+  std::printf("autoplay tick %.2f ms mean (%d), search %.2f ms mean (%d); %.0f s virtual\n",
+              t.tickMeanMs, t.ticks, t.searchMeanMs, t.searches,
+              static_cast<double>(session.ElapsedMs()) / 1000);
+}
+
+TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
+  demo::SessionOptions options;
+  options.game.seed = 5;
+  options.engineSeed = 5;
+  options.inputSeed = 11;
+  options.playSpeed = 1;
+  StandinSession session(options);
+  standin::Game& game = session.TheGame();
+  InstallScenario(session, options.game.shotsPerGame, kGames >= 25 ? 5 : 2);
+
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.PressAutoPlay());
+  // Playing again is switched off during the last game: AutoPlay stops at
+  // its end without answering it, and nothing is played afterwards.
+  EXPECT_TRUE(session.PlayGamesAndStop(kGames, 4 * kHourMs));
+  EXPECT_FALSE(AutoPlayOn);
+  EXPECT_EQ(game.GamesFinished(), kGames);
+  EXPECT_EQ(game.Phase(), TablePhase::kOver);
+  const std::size_t shots = session.Shots().size();
+  session.RunFor(30'000);
+  EXPECT_EQ(game.GamesFinished(), kGames);
+  EXPECT_EQ(session.Shots().size(), shots);
+  EXPECT_EQ(game.Phase(), TablePhase::kOver);
+  ASSERT_EQ(static_cast<int>(session.Games().size()), kGames);
+
+  std::map<int, int> answers = ExpectRunMatchesGame(session);
+  std::map<PromptKind, int> opened;
+  for (const demo::PromptRecord& p : session.Prompts())
+    ++opened[p.kind];
   for (PromptKind k : standin::kAllPrompts)
     std::printf("%-18s opened %d times\n", Name(k), opened[k]);
   for (auto [position, n] : answers)
@@ -168,19 +166,50 @@ TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
   for (int position : {kPosPlayAgain, kPosYes, kPosNo, kPosExtend, kPosDontExtend, kPosUseComputer,
                        kPosWaitFor, kPosResume})
     EXPECT_GT(answers[position], 0) << "position " << position << " never answered";
-
-  const demo::Timings t = session.GetTimings();
-  std::printf("average score per game %.2f; aim accuracy %.1f %% of %d shots\n",
-              session.AverageScore(), 100 * session.AimAccuracy(), session.RestedShots());
-  std::printf(
-      "shots at a puck that had moved since the look: %d; pressed while a prompt opened "
-      "during the press delay: %d\n",
-      session.ShotsAfterPuckMoved(),
-      session.ShotsWhilePromptOpen() - session.ShotsWhileSeenPromptOpen());
-  std::printf("autoplay tick %.2f ms mean (%d), search %.2f ms mean (%d); %.0f s virtual\n",
-              t.tickMeanMs, t.ticks, t.searchMeanMs, t.searches,
-              static_cast<double>(session.Desktop().ElapsedMs()) / 1000);
+  PrintFigures(session);
 }
+
+#if CORVANE_LONG_RUN_HOUR
+TEST(LongRunTest, PlayTimeLimitStopsAtTheEndOfTheGameAfterTheHour) {
+  demo::SessionOptions options;
+  options.game.seed = 9;
+  options.engineSeed = 9;
+  options.inputSeed = 13;
+  options.playSpeed = 10;
+  options.playTime = 0;  // one hour
+  StandinSession session(options);
+  standin::Game& game = session.TheGame();
+  InstallScenario(session, options.game.shotsPerGame, 5);
+
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.PressAutoPlay());
+  const std::uint64_t pressedAt = session.Desktop().ElapsedMs();
+  EXPECT_FALSE(session.RunUntil([] { return !AutoPlayOn; }, kHourMs - 1000))
+      << "AutoPlay stopped before the hour was over";
+  EXPECT_TRUE(AlwaysPlayAgain);
+  session.RunFor(pressedAt + kHourMs + 1 - session.Desktop().ElapsedMs());
+  EXPECT_FALSE(AlwaysPlayAgain);
+  const int gamesAtHour = game.GamesFinished();
+  ASSERT_TRUE(session.RunUntilStopped(kHourMs / 4));
+  const int games = game.GamesFinished();
+  std::printf("%d games in the hour, AutoPlay stopped after game %d at %.0f s\n", gamesAtHour,
+              games, static_cast<double>(session.Desktop().ElapsedMs() - pressedAt) / 1000);
+  EXPECT_LE(games, gamesAtHour + 1);
+  EXPECT_EQ(game.Phase(), TablePhase::kOver) << "stopped at the end of a game";
+  const std::size_t shots = session.Shots().size();
+  session.RunFor(30'000);
+  EXPECT_EQ(game.GamesFinished(), games);
+  EXPECT_EQ(session.Shots().size(), shots);
+  EXPECT_EQ(game.Phase(), TablePhase::kOver);
+  ExpectRunMatchesGame(session);
+  PrintFigures(session);
+
+  // Starting AutoPlay again switches playing again back on, and it plays on.
+  ASSERT_TRUE(session.PressAutoPlay());
+  EXPECT_TRUE(AlwaysPlayAgain);
+  EXPECT_TRUE(session.RunUntil([&] { return game.GamesFinished() > games; }, kHourMs / 4));
+}
+#endif
 
 }  // namespace
 }  // namespace corvane

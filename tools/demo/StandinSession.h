@@ -174,6 +174,9 @@ class StandinSession {
   int ShotsAfterPuckMoved() const;
   Timings GetTimings() const;
 
+  // Virtual time since the session began.
+  std::uint64_t ElapsedMs() const { return desktop_.ElapsedMs(); }
+
   // ---- The parts --------------------------------------------------------------
   VirtualDesktop& Desktop() { return desktop_; }
   standin::StandinBrowser& Browser();
