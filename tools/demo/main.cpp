@@ -93,9 +93,11 @@ int main(int argc, char** argv) {
   std::printf("Statistics: %s, %s, %s\n", GamesText(GamesCount).c_str(),
               HiScoreText(HighScore).c_str(), TokensText(TokensTotal).c_str());
   std::printf(
-      "  the stand-in's own counts: %d game(s) the program can count, best score %d, "
-      "tokens %d\n",
-      session.ExpectedGamesCount(), session.ExpectedHighScore(), session.ExpectedTokensTotal());
+      "  the stand-in: %d game(s) finished, %d of them countable by the program's rules "
+      "(an end shown with a \"Play Again?\" window or on the separate game-over screen "
+      "adds no game); best score %d and tokens %d on the results panels it could read\n",
+      session.TheGame().GamesFinished(), session.ExpectedGamesCount(), session.ExpectedHighScore(),
+      session.ExpectedTokensTotal());
   std::printf("Average score per game: %.2f\n", session.AverageScore());
   std::printf("Aim accuracy: %.1f %% of %d shots came to rest in the cell aimed at\n",
               100.0 * session.AimAccuracy(), session.RestedShots());
