@@ -16,19 +16,13 @@ namespace {
 
 using browsertest::ChromiumDesktop;
 
-// Stops the browser, the server and the X server when the program ends.
-struct StopAtExit {
-  ~StopAtExit() {
-    if (started) ChromiumDesktop::Instance().TearDown();
-  }
-  bool started = false;
-} stop_at_exit;
+bool Started = false;
 
 // The desktop, with a fresh table whose puck waits (a still picture: the
 // page draws nothing while the benchmark runs).
 ChromiumDesktop& Desktop() {
   ChromiumDesktop& d = ChromiumDesktop::Instance();
-  stop_at_exit.started = true;
+  Started = true;
   d.Control("do=newgame");
   d.Control("do=ready");
   d.Platform().SetForegroundWindow(d.GameWindow());
@@ -80,3 +74,14 @@ BENCHMARK(BM_ScanTableThroughX11)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 }  // namespace corvane
+
+// Its own main: the browser, the server and the X server are stopped before
+// the program's static objects go.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  if (corvane::Started) corvane::browsertest::ChromiumDesktop::Instance().TearDown();
+  benchmark::Shutdown();
+  return 0;
+}

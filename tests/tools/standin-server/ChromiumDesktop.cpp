@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,13 +153,17 @@ bool ChromiumDesktop::Start(std::string* error) {
 
 void ChromiumDesktop::TearDown() {
   platform_.reset();
+  const pid_t group = chromium_;
   x11test::StopProcess(chromium_, /*group=*/true);
   x11test::StopProcess(server_);
   xserver_.reset();
-  if (!profile_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(profile_, ignored);
-    profile_.clear();
+  // The browser's helpers may still write into the profile for a moment
+  // after the group was told to stop.
+  if (group > 0) x11test::WaitFor([&] { return kill(-group, 0) != 0; }, std::chrono::seconds(3));
+  for (int attempt = 0; attempt < 3 && !profile_.empty(); ++attempt) {
+    std::error_code error;
+    std::filesystem::remove_all(profile_, error);
+    if (!error) profile_.clear();
   }
 }
 

@@ -64,6 +64,37 @@ class ChromiumTest : public ::testing::Test {
     return desktop_.Frame(nullptr, "/prompt-frame?kind=" + std::to_string(kind) + "&");
   }
 
+  // The table model the last scan left equals the truth, moved by (dx, dy):
+  // blockers (as a set: their order is the table reader's own business,
+  // tested on its own), cell values and pucks.
+  static void ExpectTableAsTruth(const json& truth, int dx, int dy) {
+    std::vector<std::tuple<int, int, int, int>> expected, found;
+    for (const json& b : truth["blockers"]) {
+      const Rect r = ToRect(b["reader"], dx, dy);
+      expected.emplace_back(r.left, r.top, r.right, r.bottom);
+    }
+    for (const Rect& r : BlockerRects)
+      found.emplace_back(r.left, r.top, r.right, r.bottom);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(expected.empty());
+
+    std::vector<int> values;
+    for (std::size_t i = 0; i<TableSpots.size(); i += TableSpots[i].value> 0 ? 5 : 1)
+      values.push_back(TableSpots[i].value);
+    EXPECT_EQ(values, truth["cellValues"].get<std::vector<int>>());
+
+    std::vector<std::pair<int, int>> pucks, expectedPucks;
+    for (const Rect& p : PuckRects)
+      pucks.emplace_back(p.left + 10, p.top + 10);
+    for (const json& p : truth["pucks"])
+      expectedPucks.emplace_back(p[0].get<int>() + dx, p[1].get<int>() + dy);
+    std::sort(pucks.begin(), pucks.end());
+    std::sort(expectedPucks.begin(), expectedPucks.end());
+    EXPECT_EQ(pucks, expectedPucks);
+  }
+
   json Truth() const { return json::parse(desktop_.Get("/truth").body); }
 
   ScreenRect WindowRect(WindowId w) const {
@@ -182,25 +213,7 @@ TEST_F(ChromiumTest, ScanThroughX11ReadsTheTableAsTheGroundTruth) {
   EXPECT_EQ(state, truth["state"].get<std::string>());
   EXPECT_EQ(state[kPosReadyPuck], 'X');
 
-  // Blockers (as a set: their order is the table reader's own business,
-  // tested on its own), cell values and pucks.
-  std::vector<std::tuple<int, int, int, int>> expected, found;
-  for (const json& b : truth["blockers"]) {
-    const Rect r = ToRect(b["reader"], dx, dy);
-    expected.emplace_back(r.left, r.top, r.right, r.bottom);
-  }
-  for (const Rect& r : BlockerRects)
-    found.emplace_back(r.left, r.top, r.right, r.bottom);
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, expected);
-  EXPECT_FALSE(expected.empty());
-
-  std::vector<int> values;
-  for (std::size_t i = 0; i<TableSpots.size(); i += TableSpots[i].value> 0 ? 5 : 1)
-    values.push_back(TableSpots[i].value);
-  EXPECT_EQ(values, truth["cellValues"].get<std::vector<int>>());
-  EXPECT_EQ(PuckRects.size(), truth["pucks"].size());
+  ExpectTableAsTruth(truth, dx, dy);
 }
 
 TEST_F(ChromiumTest, CtrlZeroAfterAZoomRestoresExactPixels) {
@@ -238,8 +251,23 @@ TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
   // The shot leaves the launch zone and the turn is counted.
   EXPECT_TRUE(
       x11test::WaitFor([&] { return Truth()["shotsLeft"].get<int>() < shotsBefore; }, 10000ms));
-  // The cursor went back where it was.
   EXPECT_FALSE(ThePlatform().IsButtonHeld(MouseButton::kLeft));
+
+  // Once the pucks rest, the next scan reads the table with the shot puck on
+  // it (or without it, when it left the table) as the truth says.
+  constexpr int kDragging = 2, kMoving = 3, kOpponent = 4;
+  ASSERT_TRUE(x11test::WaitFor(
+      [&] {
+        const int phase = Truth()["phase"].get<int>();
+        return phase != kDragging && phase != kMoving && phase != kOpponent;
+      },
+      20000ms));
+  const json truth = Truth();
+  const std::optional<ScreenPoint> picture = PictureAt();  // the page shows the still table
+  ASSERT_TRUE(picture.has_value());
+  state = screen.ScanScreen();
+  EXPECT_EQ(state, truth["state"].get<std::string>());
+  ExpectTableAsTruth(truth, picture->x, picture->y);
 }
 
 // A click of move execution on a pop-up's button answers the prompt, and the
