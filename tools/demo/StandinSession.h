@@ -102,7 +102,10 @@ struct Timings {
   int ticks = 0;  // autoplay ticks that only looked (scan, statistics, Evaluate)
   double tickMeanMs = 0;
   double tickMaxMs = 0;
-  int searches = 0;  // searches whose end was observed
+  // Searches the window thread waited for before a timer fired: from the
+  // search thread's start to the end of that wait (searches that ended
+  // before the wait began are left out).
+  int searches = 0;
   double searchMeanMs = 0;
   double searchMaxMs = 0;
 };
@@ -116,8 +119,8 @@ int ExpectedAnswer(standin::PromptKind kind);
 class StandinSession {
  public:
   explicit StandinSession(const SessionOptions& options = {});
-  // Stops AutoPlay, waits for the engine, puts the process-wide state and
-  // the settings back to their start values.
+  // Waits for the engine, then puts the process-wide state (AutoPlay off
+  // included) and the settings back to their start values.
   ~StandinSession();
   StandinSession(const StandinSession&) = delete;
   StandinSession& operator=(const StandinSession&) = delete;
