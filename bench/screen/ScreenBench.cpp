@@ -74,12 +74,16 @@ void BM_SnapshotCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotCopy)->Unit(benchmark::kMillisecond);
 
-// One unlocated phase: the top-left quarter of a page without the game,
-// searched for every anchor template.
+// One unlocated phase: the top-left quarter of the browser window without
+// the game, searched for every anchor template.
 void BM_UnlocatedSearchPhase(benchmark::State& state) {
   LocatedTable t;
+  // The browser's page with the game picture painted over in the page's
+  // own colour: tabs, address bar and page, but no game.
   WindowSnapshot = t.desktop.picture;
-  WindowSnapshot.FillRect(0, 0, kWidth / 2 + 40, kHeight / 2 + 40, MakePixel(30, 60, 140));
+  const Pixel page = WindowSnapshot.At(100, 300);
+  WindowSnapshot.FillRect(standin::StandinBrowser::kGameLeft, standin::StandinBrowser::kGameTop,
+                          standin::kGameWidth, standin::kGameHeight, page);
   const int anchorIds[] = {998, 997, 996};
   const int layoutIds[] = {994, 177, 157, 171, 173, 174};
   for (auto _ : state) {

@@ -66,9 +66,11 @@ struct ProbeBounds {
   }
 };
 
-// hits[x] = 1 where row[x] lies within the bounds (kNoPixel never does).
-void MarkProbeHits(const Pixel* __restrict row, int n, const ProbeBounds& b,
+// hits[x] = 1 where row[x] lies within the bounds (kNoPixel never does);
+// returns whether there was any.
+bool MarkProbeHits(const Pixel* __restrict row, int n, const ProbeBounds& b,
                    std::uint32_t* __restrict hits) {
+  std::uint32_t any = 0;
   for (int x = 0; x < n; ++x) {
     const Pixel p = row[x];
     // Bitwise, not short-circuit: no branches, so the loop vectorises.
@@ -79,7 +81,9 @@ void MarkProbeHits(const Pixel* __restrict row, int n, const ProbeBounds& b,
         static_cast<std::uint32_t>(p < 0x01000000u) & static_cast<std::uint32_t>(r <= b.span[0]) &
         static_cast<std::uint32_t>(g <= b.span[1]) & static_cast<std::uint32_t>(bl <= b.span[2]);
     hits[x] = inside;
+    any |= inside;
   }
+  return any != 0;
 }
 
 // Scans the part (x0, y0, W, H) of the haystack, which lies inside it.
@@ -95,7 +99,10 @@ bool Scan(const Bitmap& haystack, int x0, int y0, int W, int H, const Bitmap& pa
   const int columns = W - w + 1;
   std::vector<std::uint32_t> hits(static_cast<std::size_t>(columns));
   for (int y = 0; y <= H - h; ++y) {
-    MarkProbeHits(haystack.Row(y0 + y + probe.y) + x0 + probe.x, columns, bounds, hits.data());
+    if (!MarkProbeHits(haystack.Row(y0 + y + probe.y) + x0 + probe.x, columns, bounds,
+                       hits.data())) {
+      continue;
+    }
     for (int x = 0; x < columns; ++x) {
       if (!hits[static_cast<std::size_t>(x)]) continue;
       bool all = true;
