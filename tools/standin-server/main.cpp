@@ -18,13 +18,16 @@ void Usage() {
   std::fputs(
       "usage: standin-server [--port N] [--seed S] [--exit-after SECONDS]\n"
       "                      [--start title|lobby|ready|table|practice|gameover]\n"
-      "                      [--quiet] [--level N]\n"
+      "                      [--quiet] [--level N] [--shots N]\n"
+      "                      [--game-over panel|button|screen]\n"
       "  --port        TCP port on 127.0.0.1; 0 picks a free one (default 8480)\n"
       "  --seed        seed of the game (default 1)\n"
       "  --exit-after  stop by itself after this many seconds\n"
       "  --start       the screen the game starts on (default title)\n"
       "  --quiet       no prompt windows or opponent turns of the game's own\n"
-      "  --level       the table's layout (default: from the seed)\n",
+      "  --level       the table's layout (default: from the seed)\n"
+      "  --shots       the player's shots in a game (default 8)\n"
+      "  --game-over   how every game shows its end (default: from the seed)\n",
       stderr);
 }
 
@@ -50,6 +53,20 @@ bool ParseScreen(const std::string& name, corvane::standin::ScreenKind& out) {
   return false;
 }
 
+bool ParseGameOver(const std::string& name, int& out) {
+  using corvane::standin::GameOverForm;
+  const std::pair<const char*, GameOverForm> names[] = {{"panel", GameOverForm::kPanel},
+                                                        {"button", GameOverForm::kButton},
+                                                        {"screen", GameOverForm::kScreen}};
+  for (const auto& [n, form] : names) {
+    if (name == n) {
+      out = static_cast<int>(form);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +77,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    long long level = 0;
+    long long number = 0;
     if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], port) && port >= 0 &&
         port <= 65535) {
       ++i;
@@ -71,8 +88,15 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--start" && hasValue && ParseScreen(argv[i + 1], options.start)) {
       ++i;
-    } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], level) && level >= 0) {
-      options.level = static_cast<int>(level);
+    } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0) {
+      options.level = static_cast<int>(number);
+      ++i;
+    } else if (arg == "--shots" && hasValue && ParseNumber(argv[i + 1], number) && number > 0 &&
+               number <= 99) {
+      options.shotsPerGame = static_cast<int>(number);
+      ++i;
+    } else if (arg == "--game-over" && hasValue &&
+               ParseGameOver(argv[i + 1], options.gameOverForm)) {
       ++i;
     } else if (arg == "--quiet") {
       options.randomPrompts = false;

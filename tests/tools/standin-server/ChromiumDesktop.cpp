@@ -91,9 +91,10 @@ bool ChromiumDesktop::Start(std::string* error) {
     *error = "pipe failed";
     return false;
   }
-  server_ = x11test::SpawnProcess({STANDIN_SERVER_PATH, "--port", "0", "--start", "table",
-                                   "--quiet", "--seed", "3", "--exit-after", "1800"},
-                                  "", fds[1]);
+  server_ = x11test::SpawnProcess(
+      {STANDIN_SERVER_PATH, "--port", "0", "--start", "table", "--quiet", "--seed", "3", "--shots",
+       "3", "--game-over", "panel", "--exit-after", "1800"},
+      "", fds[1]);
   close(fds[1]);
   const std::string line = ReadLine(fds[0], std::chrono::seconds(10));
   close(fds[0]);

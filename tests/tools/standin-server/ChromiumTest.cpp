@@ -11,18 +11,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/PlayController.h"
 #include "app/Statistics.h"
 #include "engine/Engine.h"
 #include "engine/TableModel.h"
 #include "input/MoveExecution.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
+#include "settings/Settings.h"
 #include "standin/Prompts.h"
 #include "support/ControllerFakes.h"
 #include "tools/standin-server/ChromiumDesktop.h"
@@ -36,6 +39,56 @@ using namespace std::chrono_literals;
 Rect ToRect(const json& r, int dx, int dy) {
   return {r[0].get<int>() + dx, r[1].get<int>() + dy, r[2].get<int>() + dx, r[3].get<int>() + dy};
 }
+
+// Window timers on the real clock, dispatched where a GUI would dispatch
+// them: in the event loop (RunUntil) and when waiting code pumps messages.
+class RealTimerHost : public TimerHost {
+ public:
+  explicit RealTimerHost(std::function<void(int)> handler) : handler_(std::move(handler)) {
+    ThePlatform().SetPumpHook([this] { DispatchDue(); });
+  }
+  ~RealTimerHost() override { ThePlatform().SetPumpHook(nullptr); }
+  RealTimerHost(const RealTimerHost&) = delete;
+  RealTimerHost& operator=(const RealTimerHost&) = delete;
+
+  void StartTimer(int id, std::uint32_t periodMs) override {
+    periodMs = std::max<std::uint32_t>(periodMs, 1);
+    timers_[id] = {periodMs, ThePlatform().TickCount()};
+  }
+  void StopTimer(int id) override { timers_.erase(id); }
+
+  // Fires every due timer once.
+  void DispatchDue() {
+    const std::uint32_t now = ThePlatform().TickCount();
+    std::vector<int> due;
+    for (const auto& [id, t] : timers_)
+      if (now - t.since >= t.period) due.push_back(id);
+    for (int id : due) {
+      const auto it = timers_.find(id);
+      if (it == timers_.end()) continue;  // stopped by an earlier handler
+      it->second.since = now;
+      handler_(id);
+    }
+  }
+  // The event loop until `done` holds or `limit` has passed.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      DispatchDue();
+      if (done()) return true;
+      ThePlatform().Sleep(5);
+    }
+    return done();
+  }
+
+ private:
+  struct Timer {
+    std::uint32_t period;
+    std::uint32_t since;
+  };
+  std::function<void(int)> handler_;
+  std::map<int, Timer> timers_;
+};
 
 class ChromiumTest : public ::testing::Test {
  protected:
@@ -312,6 +365,41 @@ TEST_F(ChromiumTest, AFinishedGameIsCounted) {
   EXPECT_EQ(HighScore, truth["score"].get<int>());
   EXPECT_EQ(TokensTotal, truth["tokensWon"].get<int>());
   ResetStatistics();
+}
+
+// AutoPlay plays the game in the browser to its end (three shots, the
+// table's buttons answered on the way), counts it from the results panel
+// and, playing again being off, stops.
+TEST_F(ChromiumTest, AutoPlayPlaysAGameToItsEndAndCountsIt) {
+  ResetControllerState();
+  AlwaysPlayAgain = false;
+  const int finishedBefore = Truth()["gamesFinished"].get<int>();
+  Engine engine;
+  GameScreen screen;
+  corvane::testing::FakeWindow window;
+  corvane::testing::FakeDisplay display;
+  PlayController* controller = nullptr;
+  RealTimerHost timers([&](int id) { controller->OnTimer(id); });
+  PlayController play(engine, screen, timers, window, display);
+  controller = &play;
+  play.Start();
+  play.OnAutoPlay();
+  ASSERT_TRUE(AutoPlayOn);
+
+  const bool stopped = timers.RunUntil([] { return !AutoPlayOn; }, 120000ms);
+  AutoPlayOn = false;
+  AlwaysPlayAgain = kDefaultAlwaysPlayAgain;
+  const json truth = Truth();
+  EXPECT_TRUE(stopped) << "status: " << window.slots[kSlotStatus];
+  EXPECT_EQ(truth["gamesFinished"].get<int>(), finishedBefore + 1);
+  EXPECT_EQ(GamesCount, 1) << truth.dump() << " state " << ScreenState << " layout " << LayoutKind
+                           << " armed " << GameOverArmed << " fg " << screen.IsGameForeground();
+  for (const auto& [slot, text] : window.writes)
+    std::fprintf(stderr, "slot %d: %s\n", slot, text.c_str());
+  EXPECT_EQ(HighScore, truth["score"].get<int>());
+  EXPECT_EQ(TokensTotal, truth["tokensWon"].get<int>());
+  EXPECT_EQ(window.slots[kSlotGames], GamesText(1));
+  ResetControllerState();
 }
 
 }  // namespace
