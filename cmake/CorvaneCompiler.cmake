@@ -29,7 +29,7 @@ endfunction()
 # Adds a GoogleTest executable registered with CTest.
 #   THREADS: the tests run threads; they also run in the TSan build
 #            (label "threads", built by the target corvane_thread_tests).
-#   LABELS:  extra CTest labels (e.g. no_asan).
+#   LABELS:  extra CTest labels (e.g. no_asan, x11), joined into one label.
 function(corvane_test name)
   cmake_parse_arguments(ARG "THREADS" "" "DEPS;SOURCES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -41,6 +41,10 @@ function(corvane_test name)
     set_property(GLOBAL APPEND PROPERTY CORVANE_THREAD_TESTS ${name})
   endif()
   if(labels)
+    # gtest_discover_tests loses the list separators of property values, so
+    # the labels are joined into one ("threads+x11"); ctest -L and -LE take
+    # regular expressions, so -L x11 and -L threads both select such a test.
+    list(JOIN labels "+" labels)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS "${labels}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
