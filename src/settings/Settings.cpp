@@ -57,6 +57,20 @@ std::string NormalizeSeparators(const std::string& s) {
 
 }  // namespace
 
+void ApplySettings(const SettingsValues& v) {
+  PlaySpeed = v.PlaySpeed;
+  AlwaysHint = v.AlwaysHint;
+  MinimizeToTray = v.MinimizeToTray;
+  AlwaysOnTop = v.AlwaysOnTop;
+  AlwaysPlayAgain = v.AlwaysPlayAgain;
+  PlayTime = v.PlayTime;
+  PlaySoundOnStart2 = v.PlaySoundOnStart2;
+  SoundFile = v.SoundFile;
+  outoftime = v.outoftime;
+  JoiningPlayer = v.JoiningPlayer;
+  MissingPlayer = v.MissingPlayer;
+}
+
 SettingsValues CurrentSettings() {
   SettingsValues v;
   v.PlaySpeed = PlaySpeed;

@@ -62,6 +62,12 @@ struct SettingsValues {
 
 // The current process-wide values.
 SettingsValues CurrentSettings();
+// Sets the eleven process-wide values (no file access).
+void ApplySettings(const SettingsValues& values);
+// Puts the eleven values back to their defaults (tests, demo sessions).
+inline void RestoreDefaultSettings() {
+  ApplySettings(SettingsValues{});
+}
 
 // Reads all eleven values from the settings file (defaults for whatever is
 // missing), then: PlaySpeed outside 1..10 becomes 7, and a play time limit

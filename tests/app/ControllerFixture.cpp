@@ -181,11 +181,7 @@ ControllerTest::~ControllerTest() {
   ResetScreenReading();
   ResetTableModel();
   ConfirmedGameWindow = kNoWindow;
-  PlaySpeed = kDefaultPlaySpeed;
-  AlwaysHint = kDefaultAlwaysHint;
-  AlwaysPlayAgain = kDefaultAlwaysPlayAgain;
-  PlayTime = kDefaultPlayTime;
-  MinimizeToTray = kDefaultMinimizeToTray;
+  RestoreDefaultSettings();
 }
 
 int ControllerTest::Presses() const {

@@ -181,14 +181,7 @@ StandinSession::~StandinSession() {
   ResetScreenReading();
   ResetTableModel();
   ConfirmedGameWindow = kNoWindow;
-  PlaySpeed = kDefaultPlaySpeed;
-  AlwaysHint = kDefaultAlwaysHint;
-  AlwaysPlayAgain = kDefaultAlwaysPlayAgain;
-  PlayTime = kDefaultPlayTime;
-  MinimizeToTray = kDefaultMinimizeToTray;
-  JoiningPlayer = kDefaultJoiningPlayer;
-  MissingPlayer = kDefaultMissingPlayer;
-  outoftime = kDefaultOutoftime;
+  RestoreDefaultSettings();
 }
 
 bool StandinSession::Start(std::uint64_t ms) {
