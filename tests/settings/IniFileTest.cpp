@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "settings/Config.h"
@@ -46,6 +47,10 @@ struct ReadCase {
   const char* key;
   std::optional<std::string> expected;
 };
+// Readable test names in ctest's list.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << "[" << c.section << "] " << c.key;
+}
 
 class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -94,6 +99,9 @@ struct IntCase {
   const char* text;
   int expected;
 };
+void PrintTo(const IntCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class IniIntTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -140,6 +148,9 @@ struct WriteCase {
   const char* value;
   const char* after;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
 

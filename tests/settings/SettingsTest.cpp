@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "settings/Config.h"
@@ -89,6 +90,10 @@ struct SpeedCase {
   const char* text;
   int expected;
 };
+// Readable test names in ctest's list.
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << "PlaySpeed " << c.text;
+}
 
 class PlaySpeedTest : public SettingsTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -109,6 +114,9 @@ struct PlayAgainCase {
   int playTime;
   bool expectedPlayAgain;
 };
+void PrintTo(const PlayAgainCase& c, std::ostream* os) {
+  *os << "AlwaysPlayAgain " << c.alwaysPlayAgain << ", PlayTime " << c.playTime;
+}
 
 class PlayAgainTest : public SettingsTest, public ::testing::WithParamInterface<PlayAgainCase> {};
 
@@ -305,6 +313,9 @@ struct SoundCase {
   const char* file;
   const char* expected;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) {
+  *os << c.folder << " + " << c.file;
+}
 
 class SoundPathTest : public ::testing::TestWithParam<SoundCase> {};
 
