@@ -114,6 +114,7 @@ class GameScreen {
     int dx1, dy1, dx2, dy2;
   };
   char Detect(int position, int templateId, int secondTemplateId, FoundRect found);
+  char DetectInPrompt(int position, int templateId, FoundRect found);
   char DetectGameOver();
   char DetectReadyPuck();
   bool KindFourColorTests(Point anchor);

@@ -101,6 +101,16 @@ void GameScreen::UsePromptWindow(WindowId prompt) {
   SnapshotWindow(target_, WindowSnapshot);
 }
 
+// A prompt window's button is looked for in the whole window: a browser
+// pop-up puts its page below the window manager's frame and its own location
+// bar, so the button's offset from the window's corner depends on the
+// browser. Each prompt window shows its labels once, so the first match is the
+// button; the position's rectangle then narrows to it as usual.
+char GameScreen::DetectInPrompt(int position, int templateId, FoundRect found) {
+  PositionRects[position] = {0, 0, WindowSnapshot.Width() - 1, WindowSnapshot.Height() - 1};
+  return Detect(position, templateId, kNoTemplate, found);
+}
+
 // At most one prompt window per scan, in a fixed order; for each, only the
 // button the settings ask for is looked for.
 void GameScreen::HandlePromptWindows() {
@@ -112,37 +122,37 @@ void GameScreen::HandlePromptWindows() {
 
   if (WindowId w = prompt("Play Again?")) {
     UsePromptWindow(w);
-    s[kPosPlayAgain] = Detect(kPosPlayAgain, 209, kNoTemplate, {-35, -15, 35, 12});
+    s[kPosPlayAgain] = DetectInPrompt(kPosPlayAgain, 209, {-35, -15, 35, 12});
   }
   if (WindowId w = prompt("Joining Player")) {
     UsePromptWindow(w);
     if (JoiningPlayer) {
-      s[kPosYes] = Detect(kPosYes, 215, kNoTemplate, {-15, -12, 15, 12});
+      s[kPosYes] = DetectInPrompt(kPosYes, 215, {-15, -12, 15, 12});
     } else {
-      s[kPosNo] = Detect(kPosNo, 216, kNoTemplate, {-15, -12, 15, 12});
+      s[kPosNo] = DetectInPrompt(kPosNo, 216, {-15, -12, 15, 12});
     }
   }
   if (MissingPlayer) {
     if (WindowId w = prompt("Waiting for Player")) {
       UsePromptWindow(w);
-      s[kPosStartGame] = Detect(kPosStartGame, 210, kNoTemplate, {-35, -12, 35, 12});
-      s[kPosResume] = Detect(kPosResume, 222, kNoTemplate, {-19, -12, 38, 13});
+      s[kPosStartGame] = DetectInPrompt(kPosStartGame, 210, {-35, -12, 35, 12});
+      s[kPosResume] = DetectInPrompt(kPosResume, 222, {-19, -12, 38, 13});
     }
   }
   if (WindowId w = prompt("Extend Turn Time")) {
     UsePromptWindow(w);
     if (outoftime) {
-      s[kPosExtend] = Detect(kPosExtend, 217, kNoTemplate, {-23, -14, 22, 12});
+      s[kPosExtend] = DetectInPrompt(kPosExtend, 217, {-23, -14, 22, 12});
     } else {
-      s[kPosDontExtend] = Detect(kPosDontExtend, 218, kNoTemplate, {-18, -9, 56, 13});
+      s[kPosDontExtend] = DetectInPrompt(kPosDontExtend, 218, {-18, -9, 56, 13});
     }
   }
   if (WindowId w = prompt("Missing Player")) {
     UsePromptWindow(w);
     if (MissingPlayer) {
-      s[kPosUseComputer] = Detect(kPosUseComputer, 221, kNoTemplate, {-21, -10, 62, 12});
+      s[kPosUseComputer] = DetectInPrompt(kPosUseComputer, 221, {-21, -10, 62, 12});
     } else {
-      s[kPosWaitFor] = Detect(kPosWaitFor, 220, kNoTemplate, {-20, -12, 69, 15});
+      s[kPosWaitFor] = DetectInPrompt(kPosWaitFor, 220, {-20, -12, 69, 15});
     }
   }
 }

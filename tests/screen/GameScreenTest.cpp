@@ -242,6 +242,20 @@ TEST_F(GameScreenTest, PromptWindowsAreAnsweredAsTheSettingsSay) {
   }
 }
 
+TEST_F(GameScreenTest, APromptPageBelowBrowserChromeIsStillAnswered) {
+  DrawCentred(browser_, 994, 200, 150);
+  ASSERT_EQ(LocateWithin(6), 1);
+  // A browser pop-up: title bar and location bar push the page 54 pixels
+  // down, so the Yes button lies below the rectangle searched from (1, 1).
+  const WindowId w = Prompt("Joining Player - Chromium");
+  DrawCentred(w, 215, 160, 103 + 54);
+  DrawCentred(w, 216, 203, 103 + 54);
+  std::string want = kBlankScreenState;
+  want[kPosYes] = 'X';
+  EXPECT_EQ(screen_.ScanScreen(), want);
+  EXPECT_EQ(screen_.PositionRects[kPosYes], (Rect{145, 145, 175, 169}));
+}
+
 TEST_F(GameScreenTest, WaitingForPlayerShowsBothButtonsAndThePictureStaysTheFirstOne) {
   DrawCentred(browser_, 994, 200, 150);
   ASSERT_EQ(LocateWithin(6), 1);

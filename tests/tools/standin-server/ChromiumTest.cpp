@@ -323,26 +323,33 @@ TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
   ExpectTableAsTruth(truth, picture->x, picture->y);
 }
 
-// A click of move execution on a pop-up's button answers the prompt, and the
-// pop-up closes. (The scan does not find the button by itself: it looks at
-// fixed offsets from the window's corner, and a browser pop-up puts its page
-// below the window manager's frame and its own location bar.)
-TEST_F(ChromiumTest, APromptPopUpIsAnsweredByAClickThroughTheBrowser) {
+// The scan finds the pop-up by its title and the button the settings ask for
+// inside it; move execution clicks it, the prompt is answered and the pop-up
+// closes.
+TEST_F(ChromiumTest, APromptPopUpIsAnsweredByTheScanAndAClick) {
+  GameScreen screen;
+  ScanUntilLocated(screen);
+  ASSERT_TRUE(screen.IsAreaLocated());
   ASSERT_TRUE(desktop_.Control("do=prompt&kind=1"));  // "Joining Player": Yes / No
   const WindowId popup = WaitWindow("Joining Player");
   ASSERT_NE(popup, kNoWindow);
-  const std::optional<ScreenPoint> at = FindInWindow(popup, [&] { return PromptFrame(1); });
-  ASSERT_TRUE(at.has_value());
+  ASSERT_TRUE(FindInWindow(popup, [&] { return PromptFrame(1); }).has_value());
 
-  const standin::PromptLayout& layout = standin::LayoutOf(standin::PromptKind::kJoiningPlayer);
-  const auto yes =
-      std::find_if(layout.buttons.begin(), layout.buttons.end(),
-                   [](const standin::PromptButton& b) { return b.position == kPosYes; });
-  ASSERT_NE(yes, layout.buttons.end());
-  const Rect face{yes->face.x1 + at->x, yes->face.y1 + at->y, yes->face.x2 + at->x,
-                  yes->face.y2 + at->y};
+  JoiningPlayer = true;
+  std::string state;
+  ASSERT_TRUE(x11test::WaitFor(
+      [&] {
+        state = screen.ScanScreen();
+        return state[kPosYes] == 'X';
+      },
+      10000ms))
+      << state;
+  EXPECT_EQ(screen.TargetWindow(), popup);
+  ThePlatform().SetForegroundWindow(popup);
   SeedInputRandom(1);
-  EXPECT_TRUE(ClickInRect(popup, face, 50, 30));
+  AutoPlayOn = true;
+  PerformActions(screen, {kPosYes});
+  AutoPlayOn = false;
   EXPECT_TRUE(x11test::WaitFor([&] { return Truth()["prompts"].empty(); }, 10000ms));
   EXPECT_TRUE(x11test::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
 }
