@@ -19,20 +19,6 @@ using testing::ReadFileBytes;
 using testing::TestFolder;
 using testing::WriteFileBytes;
 
-void SetGlobals(const SettingsValues& v) {
-  PlaySpeed = v.PlaySpeed;
-  AlwaysHint = v.AlwaysHint;
-  MinimizeToTray = v.MinimizeToTray;
-  AlwaysOnTop = v.AlwaysOnTop;
-  AlwaysPlayAgain = v.AlwaysPlayAgain;
-  PlayTime = v.PlayTime;
-  PlaySoundOnStart2 = v.PlaySoundOnStart2;
-  SoundFile = v.SoundFile;
-  outoftime = v.outoftime;
-  JoiningPlayer = v.JoiningPlayer;
-  MissingPlayer = v.MissingPlayer;
-}
-
 // Every value different from its default.
 SettingsValues Unusual() {
   SettingsValues v;
@@ -56,11 +42,11 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetConfigPathOverride(path_);
-    SetGlobals(Unusual());
+    ApplySettings(Unusual());
   }
   void TearDown() override {
     SetConfigPathOverride("");
-    SetGlobals(SettingsValues{});
+    ApplySettings(SettingsValues{});
   }
   void WriteIni(const std::string& text) { WriteFileBytes(path_, text); }
 
@@ -192,7 +178,7 @@ TEST_F(SettingsTest, SaveKeepsForeignContent) {
 }
 
 TEST_F(SettingsTest, SaveLeavesValuesInMemoryAlone) {
-  SetGlobals(SettingsValues{});
+  ApplySettings(SettingsValues{});
   ASSERT_TRUE(SaveSettings(Unusual()));
   EXPECT_EQ(CurrentSettings(), SettingsValues{});
 }
@@ -203,7 +189,7 @@ TEST_F(SettingsTest, RoundTrip) {
   v.AlwaysPlayAgain = true;
   v.PlaySpeed = 10;
   ASSERT_TRUE(SaveSettings(v));
-  SetGlobals(SettingsValues{});
+  ApplySettings(SettingsValues{});
   LoadSettings();
   EXPECT_EQ(CurrentSettings(), v);
 
