@@ -1,6 +1,6 @@
 // corvane-embed-bitmaps <output.cpp> <id>.bmp...
 //
-// Build step of corvane_resources: reads uncompressed 24-bit BMP files and
+// Build step of corvane_resources: reads uncompressed 24- or 32-bit BMP files and
 // writes a C++ source holding their pixels, so that the program carries its
 // bitmaps inside. The file name (without .bmp) is the resource id. Any file
 // that is not such a BMP stops the build.
@@ -13,54 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "image/BmpFile.h"
 
-std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i)
-    v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-  return v;
-}
+namespace {
 
 struct Image {
   int id = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // top-down, 0x00RRGGBB
+  corvane::Bitmap bitmap;
 };
-
-bool Read(const std::string& path, Image& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return error = "cannot open", false;
-  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return error = "not a BMP file", false;
-  const std::uint32_t offset = Le(b, 10, 4);
-  const std::uint32_t headerSize = Le(b, 14, 4);
-  const auto width = static_cast<std::int32_t>(Le(b, 18, 4));
-  const auto height = static_cast<std::int32_t>(Le(b, 22, 4));
-  const std::uint32_t bpp = Le(b, 28, 2);
-  const std::uint32_t compression = Le(b, 30, 4);
-  if (headerSize < 40 || bpp != 24 || compression != 0)
-    return error = "not an uncompressed 24-bit BMP", false;
-  if (width <= 0 || height == 0 || width > 4096 || height > 4096 || height < -4096)
-    return error = "bad size", false;
-  const bool topDown = height < 0;
-  const int h = topDown ? -height : height;
-  const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-  if (offset + rowBytes * static_cast<std::size_t>(h) > b.size()) return error = "truncated", false;
-  out.width = width;
-  out.height = h;
-  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const std::size_t row = offset + rowBytes * static_cast<std::size_t>(topDown ? y : h - 1 - y);
-    for (int x = 0; x < width; ++x) {
-      const std::size_t p = row + 3 * static_cast<std::size_t>(x);
-      out.pixels[static_cast<std::size_t>(y) * width + x] =
-          (std::uint32_t{b[p + 2]} << 16) | (std::uint32_t{b[p + 1]} << 8) | b[p];
-    }
-  }
-  return true;
-}
 
 int IdOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -88,7 +48,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: the name must be a numeric id\n", argv[i]);
       return 1;
     }
-    if (!Read(argv[i], img, error)) {
+    if (!corvane::ReadBmpFile(argv[i], img.bitmap, error)) {
       std::fprintf(stderr, "%s: %s\n", argv[i], error.c_str());
       return 1;
     }
@@ -100,18 +60,20 @@ int main(int argc, char** argv) {
     << "namespace corvane::embedded {\n\nnamespace {\n\n";
   for (const Image& img : images) {
     s << "const std::uint32_t kPixels" << img.id << "[] = {";
-    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+    const std::size_t count = static_cast<std::size_t>(img.bitmap.Width()) *
+                              static_cast<std::size_t>(img.bitmap.Height());
+    for (std::size_t i = 0; i < count; ++i) {
       if (i % 8 == 0) s << "\n   ";
       char hex[16];
-      std::snprintf(hex, sizeof hex, " 0x%06X,", static_cast<unsigned>(img.pixels[i]));
+      std::snprintf(hex, sizeof hex, " 0x%06X,", static_cast<unsigned>(img.bitmap.Data()[i]));
       s << hex;
     }
     s << "\n};\n\n";
   }
   s << "}  // namespace\n\nconst EmbeddedBitmap kBitmaps[] = {\n";
   for (const Image& img : images)
-    s << "    {" << img.id << ", " << img.width << ", " << img.height << ", kPixels" << img.id
-      << "},\n";
+    s << "    {" << img.id << ", " << img.bitmap.Width() << ", " << img.bitmap.Height()
+      << ", kPixels" << img.id << "},\n";
   if (images.empty()) s << "    {0, 0, 0, nullptr},\n";
   s << "};\nconst int kBitmapCount = " << images.size()
     << ";\n\n}  // namespace corvane::embedded\n";

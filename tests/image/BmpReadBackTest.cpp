@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "image/BmpFile.h"
 #include "image/CxImage.h"
 
 namespace corvane {
@@ -58,6 +59,29 @@ TEST(BmpReadBack, ImageMagickReadsTheSamePixels) {
       ASSERT_EQ(rgb[at + 2], PixelBlue(p)) << x << "," << y;
     }
   }
+}
+
+TEST(BmpReadBack, OurReaderReadsWhatCxImageWroteAndRefusesTruncatedFiles) {
+  Bitmap source(7, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x)
+      source.Set(x, y, MakePixel(30 * x, 80 * y, 200 - x));
+  CxImage image;
+  ASSERT_TRUE(image.CreateFromBitmap(&source));
+  const fs::path path =
+      fs::temp_directory_path() / ("corvane-bmpread-" + std::to_string(::getpid()) + ".bmp");
+  ASSERT_TRUE(image.Save(path.c_str(), CXIMAGE_TYPE_BMP));
+
+  Bitmap read;
+  std::string error;
+  ASSERT_TRUE(ReadBmpFile(path, read, error)) << error;
+  EXPECT_EQ(read, source);
+
+  fs::resize_file(path, 100);  // the last row is cut off
+  EXPECT_FALSE(ReadBmpFile(path, read, error));
+  EXPECT_EQ(error, "BMP pixel data truncated");
+  fs::remove(path);
+  EXPECT_FALSE(ReadBmpFile(path, read, error));
 }
 
 }  // namespace
