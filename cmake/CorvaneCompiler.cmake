@@ -13,8 +13,9 @@ endif()
 
 # Adds a library target for one subsystem folder: every .cpp in the folder
 # (not in subfolders), public include root at src/.
+#   QT: the folder uses Qt (moc runs on its headers).
 function(corvane_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -24,15 +25,22 @@ function(corvane_subsystem name)
   target_include_directories(corvane_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(corvane_${name} PUBLIC ${ARG_DEPS})
   add_library(corvane::${name} ALIAS corvane_${name})
+  if(ARG_QT)
+    set_target_properties(corvane_${name} PROPERTIES AUTOMOC ON)
+  endif()
 endfunction()
 
 # Adds a GoogleTest executable registered with CTest.
 #   THREADS: the tests run threads; they also run in the TSan build
 #            (label "threads", built by the target corvane_thread_tests).
 #   LABELS:  extra CTest labels (e.g. no_asan, x11), joined into one label.
+#   QT:      the test uses Qt (moc runs on its sources).
 function(corvane_test name)
-  cmake_parse_arguments(ARG "THREADS" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS;QT" "" "DEPS;SOURCES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   set(labels ${ARG_LABELS})
