@@ -1,0 +1,45 @@
+#pragma once
+// Every web address of the program, in one place.
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// ---- The maker's web site ---------------------------------------------------
+
+inline constexpr const char* kHomePage = "https://corvane.app";
+// The home page as shown to people (the about dialog's website link).
+inline constexpr const char* kHomePageText = "corvane.app";
+inline constexpr const char* kSupportPage = "https://corvane.app/contact-support.php";
+inline constexpr const char* kSupportEmail = "support@corvane.app";
+inline constexpr const char* kFeatureRequestPage = "https://corvane.app/request-a-feature.php";
+inline constexpr const char* kInstructionsPage = "https://corvane.app/instructions.php";
+
+static_assert(std::string_view(kSupportPage).starts_with(kHomePage));
+static_assert(std::string_view(kFeatureRequestPage).starts_with(kHomePage));
+static_assert(std::string_view(kInstructionsPage).starts_with(kHomePage));
+
+// The instructions installed with the program, relative to the folder that
+// holds the program (<prefix>/bin next to <prefix>/share/doc/corvane).
+inline constexpr const char* kInstalledInstructions = "../share/doc/corvane/README.md";
+
+// The bug tracker's form for a new report; takes the query parameters
+// "title" and "body" (percent-encoded).
+inline constexpr const char* kBugTrackerNewIssue = "https://github.com/corvane/corvane/issues/new";
+
+// ---- The game site ----------------------------------------------------------
+
+inline constexpr const char* kLobbyHost = "https://www.pogo.com";
+inline constexpr const char* kLobbyPath = "/games/shufflebump";
+
+// The Shuffle Bump lobby page of one room ("social", "beginner", ...).
+inline std::string LobbyUrl(std::string_view tab) {
+  std::string url(kLobbyHost);
+  url += kLobbyPath;
+  url += "?tab=";
+  url += tab;
+  return url;
+}
+
+}  // namespace corvane
