@@ -42,4 +42,14 @@ inline std::string LobbyUrl(std::string_view tab) {
   return url;
 }
 
+// ---- The news server ---------------------------------------------------------
+
+// The news ticker's file: five lines per item (see ticker/TickerText.h).
+inline constexpr const char* kNewsServer = "https://news.corvane.app";
+inline constexpr const char* kTickerPath = "/tickertext/ticker.txt";
+
+inline std::string DefaultTickerUrl() {
+  return std::string(kNewsServer) + kTickerPath;
+}
+
 }  // namespace corvane
