@@ -1,0 +1,163 @@
+#include "skin/CSkinDialog.h"
+
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "skin/ControlIds.h"
+#include "skin/ResourcePixmap.h"
+
+namespace corvane {
+
+// The client area: paints through its dialog and keeps the slots laid out.
+class SkinClient : public QWidget {
+ public:
+  explicit SkinClient(CSkinDialog* dialog) : QWidget(dialog), dialog_(dialog) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the skin covers every pixel
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    dialog_->PaintClient(painter);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (height() > 0) dialog_->LayoutSlots();
+  }
+
+ private:
+  CSkinDialog* dialog_;
+};
+
+std::array<QRect, kSlotCount> SlotRectsFor(int w, int h) {
+  const auto box = [](int l, int t, int r, int b) {
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+  };
+  return {box(9, h - 19, w - 75, h - 2), box(w - 59, h - 19, w, h - 4),
+          box(w - 218, h - 136, w - 116, h - 123), box(w - 115, h - 136, w - 5, h - 123),
+          box(w - 218, h - 120, w - 5, h - 105)};
+}
+
+CSkinDialog::CSkinDialog(int skinBitmapId, QWidget* parent)
+    : QDialog(parent), skinId_(skinBitmapId) {
+  skinSize_ = ResourceImage(skinBitmapId).size();
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  client_ = new SkinClient(this);
+  layout_->addWidget(client_);
+  const std::pair<CBitmapBtn*, int> buttons[] = {{&autoPlayButton, kIdAutoPlay},
+                                                 {&playHintButton, kIdPlayHint},
+                                                 {&showHintButton, kIdShowHint},
+                                                 {&collapseButton, kIdCollapse}};
+  for (auto [button, id] : buttons) {
+    button->setParent(client_);
+    button->setObjectName(ControlName(id));
+  }
+}
+
+CSkinDialog::~CSkinDialog() {
+  // The buttons are members: take them from the client before it deletes
+  // its children.
+  for (CBitmapBtn* b : {&autoPlayButton, &playHintButton, &showHintButton, &collapseButton}) {
+    b->setParent(nullptr);
+  }
+}
+
+void CSkinDialog::SetMenuBar(QMenuBar* bar) {
+  layout_->setMenuBar(bar);
+}
+
+void CSkinDialog::OnInitDialog() {
+  expanded_ = 1;
+  LayoutSlots();
+  autoPlayButton.SetBitmaps(150, 151, 152, 164);
+  playHintButton.SetBitmaps(144, 145, 146, 162);
+  showHintButton.SetBitmaps(147, 148, 149, 163);
+  collapseButton.SetBitmaps(138, 139, 140, 160);
+}
+
+bool CSkinDialog::SetSlotText(int slot, const QString& text, bool redraw) {
+  if (slot < 0 || slot >= kSlotCount) return false;
+  slotTexts_[slot] = text;
+  if (redraw) client_->update(slotRects_[slot]);
+  return true;
+}
+
+QString CSkinDialog::SlotText(int slot) const {
+  return slot >= 0 && slot < kSlotCount ? slotTexts_[slot] : QString();
+}
+
+QRect CSkinDialog::SlotRect(int slot) const {
+  return slot >= 0 && slot < kSlotCount ? slotRects_[slot] : QRect();
+}
+
+void CSkinDialog::ShowAutoPlayState(bool running) {
+  if (running) {
+    autoPlayButton.SetBitmaps(153, 154, 155, 159);
+    showHintButton.setEnabled(false);
+    playHintButton.setEnabled(false);
+  } else {
+    autoPlayButton.SetBitmaps(150, 151, 152, 164);
+    playHintButton.setEnabled(true);
+    showHintButton.setEnabled(expanded_ != 0);
+  }
+  update();
+  client_->update();
+  autoPlayButton.update();
+}
+
+void CSkinDialog::ShowExpandedState(bool expanded) {
+  if (expanded) {
+    collapseButton.SetBitmaps(138, 139, 140, 160);
+  } else {
+    collapseButton.SetBitmaps(141, 142, 143, 161);
+  }
+  client_->update();
+  collapseButton.update();
+}
+
+void CSkinDialog::CreateSlotFont(const QString& faceName, int points, bool bold, bool italic) {
+  slotFont_ = QFont(faceName);
+  // Points at 96 dots per inch, rounded: 13 pixels for 10 points.
+  slotFont_.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  slotFont_.setWeight(bold ? QFont::Bold : QFont::Normal);
+  slotFont_.setItalic(italic);
+  slotFont_.setStyleStrategy(QFont::PreferQuality);
+  hasFont_ = true;
+}
+
+void CSkinDialog::LayoutSlots() {
+  slotRects_ = SlotRectsFor(client_->width(), client_->height());
+}
+
+void CSkinDialog::PaintClient(QPainter& painter) {
+  const qreal ratio = client_->devicePixelRatioF();
+  if (skinRatio_ != ratio) {
+    skin_ = ResourcePixmap(skinId_, ratio);
+    skinRatio_ = ratio;
+  }
+  const int w = client_->width();
+  const int h = client_->height();
+  const int top = expanded_ ? 0 : collapseOffset_;
+  if (skin_.isNull() || h > skinSize_.height() - top || w > skinSize_.width()) {
+    painter.fillRect(client_->rect(), QColor(36, 44, 58));
+  }
+  DrawPixmapPart(painter, QPoint(0, 0), skin_, QRect(0, top, w, h));
+  if (!hasFont_) CreateSlotFont(QStringLiteral("Arial"), 10, false, false);
+  painter.setFont(slotFont_);
+  painter.setPen(Qt::black);
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (slotTexts_[i].isEmpty()) continue;
+    painter.save();
+    painter.setClipRect(slotRects_[i]);
+    painter.drawText(slotRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     slotTexts_[i]);
+    painter.restore();
+  }
+}
+
+}  // namespace corvane

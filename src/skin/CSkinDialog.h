@@ -1,0 +1,92 @@
+#pragma once
+// CSkinDialog: the base of the main window, drawn entirely from one skin
+// bitmap. It owns the four command buttons and five single-line text slots
+// (status line, clock, games, high score, tokens) drawn over the skin in
+// fixed places relative to the client area's edges.
+//
+// The client area is a child widget below the optional menu bar, so that
+// client coordinates (buttons, slots, the skin's rows) do not depend on the
+// menu bar's height. When the window is collapsed, the skin is drawn from
+// row CollapseOffset() on, so the lower part of the skin fills the window.
+
+#include <QDialog>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+#include <array>
+
+#include "skin/CBitmapBtn.h"
+
+class QMenuBar;
+class QVBoxLayout;
+
+namespace corvane {
+
+inline constexpr int kSlotCount = 5;
+
+// The slot rectangles (left, top, right, bottom; right and bottom exclusive
+// for drawing) of a client area of w x h pixels.
+std::array<QRect, kSlotCount> SlotRectsFor(int w, int h);
+
+class CSkinDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CSkinDialog(int skinBitmapId, QWidget* parent = nullptr);
+  ~CSkinDialog() override;
+
+  // The client area: the buttons' parent, painted with the skin.
+  QWidget* Client() const { return client_; }
+  void SetMenuBar(QMenuBar* bar);
+
+  // Slots 0 to 4: stores the text and, with `redraw`, repaints that slot.
+  // A slot above 4 (or below 0) changes nothing and returns false.
+  bool SetSlotText(int slot, const QString& text, bool redraw = true);
+  QString SlotText(int slot) const;
+  QRect SlotRect(int slot) const;
+
+  // Running: the AutoPlay button shows Stop and both hint buttons are
+  // disabled. Not running: AutoPlay shows Autoplay, Play Hint is enabled and
+  // Show Hint only while expanded. Repaints the window.
+  void ShowAutoPlayState(bool running);
+  // The Collapse button shows Collapse (expanded) or Expand. Repaints.
+  void ShowExpandedState(bool expanded);
+
+  // The font of the slots: `points` at 96 dots per inch whatever the screen.
+  void CreateSlotFont(const QString& faceName, int points, bool bold, bool italic);
+
+  bool IsExpanded() const { return expanded_ != 0; }
+  int CollapseOffset() const { return collapseOffset_; }
+  QSize SkinSize() const { return skinSize_; }
+
+  CBitmapBtn autoPlayButton;  // control 1003
+  CBitmapBtn playHintButton;  // control 1005
+  CBitmapBtn showHintButton;  // control 1004
+  CBitmapBtn collapseButton;  // control 1006
+
+ protected:
+  // Expanded flag on and the buttons' pictures. The derived window calls it
+  // first from its own initialisation.
+  virtual void OnInitDialog();
+
+  int expanded_ = 0;
+  int collapseOffset_ = 0;
+
+ private:
+  friend class SkinClient;
+  void PaintClient(QPainter& painter);
+  void LayoutSlots();
+
+  QVBoxLayout* layout_ = nullptr;
+  QWidget* client_ = nullptr;
+  int skinId_;
+  QSize skinSize_;
+  QPixmap skin_;
+  qreal skinRatio_ = 0;
+  bool hasFont_ = false;
+  QFont slotFont_;
+  std::array<QString, kSlotCount> slotTexts_;
+  std::array<QRect, kSlotCount> slotRects_;
+};
+
+}  // namespace corvane
