@@ -1,0 +1,40 @@
+#pragma once
+// Our own support calls: the feature-request form, the maker's web pages, the
+// instructions, the bug-report window, and opening web pages in the user's
+// default browser. All run on the GUI thread; none reports failure.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace corvane {
+
+// Opens a page in the default browser (or a local file with its default
+// program). Fire-and-forget: whether it opened is not checked.
+void OpenWebPage(const QString& url);
+void OpenWebPage(const QUrl& url);
+
+// The Shuffle Bump lobby page of one room ("social", "beginner", ...).
+void OpenLobbyPage(std::string_view tab);
+
+// The maker's feature-request form.
+void RequestAFeature();
+// The maker's web site.
+void Forum();
+// The instructions: the installed README when there is one next to the
+// program, else the instructions page on the web site.
+void HelpFile();
+// Where HelpFile goes.
+QUrl InstructionsUrl();
+// Opens the non-modal "Send Bug Report" window, or raises it when it is open
+// already. `source` names where the report was asked for ("hlpmenu");
+// `gameWindow` is the game window the program knows (kNoWindow when none).
+void BugReport(const char* source, WindowId gameWindow);
+
+// Tests: replaces the browser with `opener` (an empty function restores it).
+void SetUrlOpenerForTests(std::function<void(const QUrl&)> opener);
+
+}  // namespace corvane
