@@ -57,4 +57,17 @@ void DrawPixmapPart(QPainter& painter, QPoint target, const QPixmap& pixmap, QRe
   painter.drawPixmap(QRectF(target, source.size()), pixmap, pixels);
 }
 
+QIcon ResourceIcon(int id) {
+  const QString path = QStringLiteral(":/icons/%1.png").arg(id);
+  if (!QFile::exists(path)) return {};
+  QIcon icon(path);
+  if (id == 128) {
+    for (int n : {16, 22, 32, 48, 64, 128, 256}) {
+      const QString size = QStringLiteral(":/icons/hicolor/%1x%1/apps/corvane.png").arg(n);
+      if (QFile::exists(size)) icon.addFile(size, QSize(n, n));
+    }
+  }
+  return icon;
+}
+
 }  // namespace corvane

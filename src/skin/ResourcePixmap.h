@@ -6,6 +6,7 @@
 // (":/hidpi/<id>.png"); a pixmap asked for a device pixel ratio above 1 comes
 // from that picture, so it is drawn sharp at the same logical size.
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -30,5 +31,10 @@ QPixmap ResourcePixmap(int id, qreal devicePixelRatio = 1.0);
 // Draws the logical rectangle `source` of `pixmap` at `target` (logical
 // coordinates), whatever the pixmap's own pixel ratio.
 void DrawPixmapPart(QPainter& painter, QPoint target, const QPixmap& pixmap, QRect source);
+
+// Icon resource 128 (the application), 133 (play) or 134 (open folder) from
+// ":/icons/<id>.png"; the application icon also carries its drawn sizes from
+// 16 to 256 pixels, so it is sharp wherever it is shown. Null for other ids.
+QIcon ResourceIcon(int id);
 
 }  // namespace corvane
