@@ -17,20 +17,8 @@
 namespace corvane::art {
 namespace {
 
-class Art : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (QGuiApplication::instance() == nullptr) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "art_tests";
-      static char* argv[] = {name, nullptr};
-      app_ = new QGuiApplication(argc, argv);
-    }
-  }
-  static QGuiApplication* app_;
-};
-QGuiApplication* Art::app_ = nullptr;
+// Drawing text needs a QGuiApplication (made in main below).
+class Art : public ::testing::Test {};
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -178,3 +166,10 @@ TEST_F(Art, MarkerIsCrispAgainstItsTransparentWhite) {
 
 }  // namespace
 }  // namespace corvane::art
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
