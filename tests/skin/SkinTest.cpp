@@ -73,6 +73,10 @@ TEST(SkinSlots, CollapsedSkinShowsTheLowerRows) {
   const QImage skin = ResourceImage(156);
   if (skin.isNull()) GTEST_SKIP() << "no skin picture";
   TestDialog d;
+  for (CBitmapBtn* b :
+       {&d.autoPlayButton, &d.playHintButton, &d.showHintButton, &d.collapseButton}) {
+    b->hide();
+  }
   d.Collapse();
   d.setFixedSize(227, 96);
   d.show();

@@ -22,9 +22,13 @@ TEST(Resources, CommittedBitmapsAreAFreshCut) {
     EXPECT_TRUE(*embedded == t.picture)
         << "resources/" << t.id << ".bmp differs from a fresh cut; run corvane-cut-templates";
   }
-  const std::vector<int> ids = ResourceIds();
-  for (int id : ids)
+  // Ids 128 to 169 are the window's art (drawn by corvane-draw-art, which
+  // has its own test); every other id must be a template.
+  const auto isArt = [](int id) { return id >= 128 && id < 170 && id != 157; };
+  for (int id : ResourceIds()) {
+    if (isArt(id)) continue;
     EXPECT_TRUE(cutIds.count(id)) << "resources/" << id << ".bmp is not a template";
+  }
 }
 
 TEST(Resources, LookupReturnsTheSameBitmapEveryTime) {

@@ -1,0 +1,207 @@
+#include "app/gui/CBaseTemplateDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/gui/DensitySize.h"
+#include "app/gui/QtTimerHost.h"
+#include "app/support/Version.h"
+#include "display/VornikDisplay.h"
+#include "input/MoveExecution.h"
+#include "platform/Platform.h"
+#include "settings/Config.h"
+#include "settings/NewsSettings.h"
+#include "settings/Settings.h"
+#include "settings/dialog/WaveSound.h"
+#include "skin/ControlIds.h"
+#include "skin/ResourcePixmap.h"
+#include "ticker/StatusBarTicker.h"
+
+namespace corvane {
+
+namespace {
+constexpr int kSkinBitmap = 156;
+constexpr int kAppIcon = 128;
+}  // namespace
+
+CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
+    : CSkinDialog(kSkinBitmap, parent), display_(new VornikDisplay(Client())) {
+  setWindowTitle(QString::fromUtf8(kProgramVersionText));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  timers_ = new QtTimerHost(this);
+  controller_ = std::make_unique<PlayController>(engine_, screen_, *timers_, *this, *display_);
+  timers_->SetHandler([this](int id) { controller_->OnTimer(id); });
+
+  // The start-up band and size are decided in OnInitDialog; the AutoPlay
+  // button has a window of its own so that the hold watchdog can tell it
+  // from the rest of the window.
+  autoPlayButton.setAttribute(Qt::WA_NativeWindow);
+  autoPlayButton.setText(QStringLiteral("AutoPlay"));
+  showHintButton.setText(QStringLiteral("Show Hint"));
+  playHintButton.setText(QStringLiteral("Play Hint"));
+  collapseButton.setText(QStringLiteral("Collapse"));
+  showHintButton.setDefault(true);
+  connect(&autoPlayButton, &QPushButton::clicked, this, [this] { controller_->OnAutoPlay(); });
+  connect(&showHintButton, &QPushButton::clicked, this, [this] { controller_->OnShowHint(); });
+  connect(&playHintButton, &QPushButton::clicked, this, [this] { controller_->OnPlayHint(); });
+  connect(&collapseButton, &QPushButton::clicked, this, [this] { OnCollapse(); });
+
+  tickerArea_ = new QWidget(Client());
+  tickerArea_->setObjectName(ControlName(kIdTickerArea));
+  tickerArea_->hide();
+  // A hidden button whose command does nothing.
+  auto* test = new QPushButton(QStringLiteral("TEST"), Client());
+  test->setObjectName(ControlName(kIdTest));
+  test->hide();
+  testButton_ = test;
+
+  BuildMenus();
+  connect(this, &QDialog::finished, qApp, &QCoreApplication::quit);
+}
+
+CBaseTemplateDlg::~CBaseTemplateDlg() {
+  timers_->SetHandler(nullptr);
+  RemoveTrayIcon();
+  if (HasPlatform() && ThePlatform().MainWindow() == effectiveWinId()) {
+    ThePlatform().SetMainWindow(kNoWindow);
+  }
+}
+
+void CBaseTemplateDlg::OnInitDialog() {
+  CSkinDialog::OnInitDialog();                            // 1. expanded, button pictures
+  setWindowIcon(ResourceIcon(kAppIcon));                  // 2. window icon
+  display_->setObjectName(ControlName(kIdBoardDisplay));  // 3. board display
+  std::srand(static_cast<unsigned>(std::time(nullptr)));  // 6.
+  LoadSettings();                                         // 7.
+  ApplyOnTopBand();                                       // 8.
+  if (PlaySoundOnStart2 && !SoundFile.empty()) {          // 9.
+    PlayWaveFileAsync(ResolveSoundPath(GetProgramFolder(), SoundFile));
+  }
+  controller_->ScanReady = true;  // 10.
+  controller_->ClockEnabled = false;
+  SetSlotText(kSlotGames, "Games: 0");  // 11.
+  SetSlotText(kSlotHiScore, "HiScore: 0");
+  SetSlotText(kSlotTokens, "Tokens: 0");
+  if (HasPlatform()) ThePlatform().SetMainWindow(winId());  // 12.
+  BuildTray();                                              // 13.
+  LayoutControls();                                         // 14.
+  ApplyScreenDensity();                                     // 15.
+  StartTicker();                                            // 16.
+  controller_->Start();                                     // 17. timers 104 and 108
+}
+
+void CBaseTemplateDlg::LayoutControls() {
+  const QSize skin = SkinSize().isEmpty() ? QSize(227, 328) : SkinSize();
+  const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+  setFixedSize(skin.width(), skin.height() + menuHeight);
+  Client()->resize(skin);
+  const int w = skin.width();
+  const int h = skin.height();
+  tickerArea_->setGeometry(w - 75, h - 17, 71, 14);
+  showHintButton.move(10, 236);
+  playHintButton.move(10, 268);
+  autoPlayButton.move(116, 236);
+  collapseButton.move(116, 268);
+  display_->setGeometry(8, 11, 220, 180);
+}
+
+void CBaseTemplateDlg::ApplyScreenDensity() {
+  int d = densityOverride_;
+  if (d == 0) {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) d = static_cast<int>((s->logicalDotsPerInchX() + s->logicalDotsPerInchY()) / 2);
+  }
+  const QSize skin = SkinSize().isEmpty() ? QSize(227, 328) : SkinSize();
+  if (const auto size = DensityWindowSize(d, skin)) {
+    display_->setGeometry(8, 11, 220, 180);
+    setFixedSize(*size);
+  }
+}
+
+void CBaseTemplateDlg::StartTicker() {
+  const std::vector<std::string> keywords = {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"};
+  const auto controlHeld = [] {
+    return HasPlatform() ? ThePlatform().IsKeyHeld(Key::kControl)
+                         : (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+  };
+  if (controlHeld()) return;
+  ticker_ = std::make_unique<StatusBarTicker>();
+  ticker_->Init(Client(), kIdTickerArea, NewsTickerUrl(), keywords, 0xFFFFFF, 0x0000FF);
+  if (controlHeld()) return;
+  ticker_->StartThread();
+  tickerStarted_ = true;
+}
+
+bool CBaseTemplateDlg::SetSlotText(int slot, const std::string& text) {
+  return CSkinDialog::SetSlotText(slot, QString::fromStdString(text), true);
+}
+
+void CBaseTemplateDlg::ShowAutoPlayState(bool running) {
+  CSkinDialog::ShowAutoPlayState(running);
+}
+
+WindowId CBaseTemplateDlg::AutoPlayButton() const {
+  return static_cast<WindowId>(autoPlayButton.effectiveWinId());
+}
+
+void CBaseTemplateDlg::OnCollapse() {
+  collapseOffset_ = kCollapseDistance;
+  const int delta = expanded_ ? -kCollapseDistance : kCollapseDistance;
+  for (CBitmapBtn* b : {&autoPlayButton, &showHintButton, &playHintButton, &collapseButton}) {
+    b->move(b->pos() + QPoint(0, delta));
+  }
+  if (expanded_) {
+    display_->hide();
+    showHintButton.setEnabled(false);
+    collapseButton.setText(QStringLiteral("Expand"));
+    expanded_ = 0;
+  } else {
+    display_->show();
+    showHintButton.setEnabled(!AutoPlayOn);
+    collapseButton.setText(QStringLiteral("Collapse"));
+    expanded_ = 1;
+  }
+  // The top edge stays; only the height changes.
+  setFixedSize(width(), height() + delta);
+  ShowExpandedState(expanded_ != 0);
+}
+
+void CBaseTemplateDlg::ApplyOnTopBand() {
+  const bool wasVisible = isVisible();
+  const bool onTop = (windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+  if (onTop != AlwaysOnTop) {
+    // Changing the band recreates the native window, which hides it.
+    setWindowFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
+    if (wasVisible) show();
+    if (HasPlatform() && wasVisible) ThePlatform().SetMainWindow(winId());
+  }
+  if (AlwaysOnTop && isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
+
+void CBaseTemplateDlg::changeEvent(QEvent* event) {
+  CSkinDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+    controller_->OnMinimize();
+  }
+}
+
+void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
+  RemoveTrayIcon();
+  CSkinDialog::closeEvent(event);
+  // A window hidden in the tray has no dialog result to end with.
+  event->accept();
+  done(QDialog::Rejected);
+  QCoreApplication::quit();
+}
+
+}  // namespace corvane

@@ -1,0 +1,119 @@
+// The main window's menu bar, its tray icon with the tray menu, and the
+// dialogs they open.
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+
+#include "app/gui/CBaseTemplateDlg.h"
+#include "app/support/CAboutDlg.h"
+#include "app/support/SupportCalls.h"
+#include "settings/dialog/ProgramOptions.h"
+#include "skin/ResourcePixmap.h"
+
+namespace corvane {
+
+namespace {
+
+// Command ids of the menus, kept as the actions' data.
+enum MenuCommand : int {
+  kCmdProgramOptions = 32771,
+  kCmdRequestFeature = 32772,
+  kCmdAbout = 32774,
+  kCmdWebsite = 32775,
+  kCmdBugReport = 32777,
+  kCmdSocial = 32778,
+  kCmdBeginner = 32779,
+  kCmdInstructions = 32781,
+  kCmdIntermediate = 32782,
+  kCmdAdvanced = 32783,
+  kCmdExpert = 32784,
+  kCmdMaster = 32785,
+  kCmdRestore = 32789,
+  kCmdTrayOptions = 32791,
+  kCmdExit = 57665,
+};
+
+template <typename F>
+QAction* AddItem(QMenu* menu, const char* text, int command, QObject* context, F handler) {
+  QAction* action = menu->addAction(QString::fromUtf8(text));
+  action->setData(command);
+  QObject::connect(action, &QAction::triggered, context, handler);
+  return action;
+}
+
+}  // namespace
+
+void CBaseTemplateDlg::BuildMenus() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* options = menuBar_->addMenu(QStringLiteral("Options"));
+  AddItem(options, "Program options", kCmdProgramOptions, this, [this] { OpenProgramOptions(); });
+  options->addSeparator();
+  AddItem(options, "Request a feature", kCmdRequestFeature, this, [] { RequestAFeature(); });
+
+  QMenu* rooms = menuBar_->addMenu(QStringLiteral("Rooms"));
+  const std::pair<const char*, int> roomItems[] = {
+      {"Social", kCmdSocial},     {"Beginner", kCmdBeginner}, {"Intermediate", kCmdIntermediate},
+      {"Advanced", kCmdAdvanced}, {"Expert", kCmdExpert},     {"Master", kCmdMaster}};
+  for (auto [name, command] : roomItems) {
+    const std::string tab = QString::fromUtf8(name).toLower().toStdString();
+    AddItem(rooms, name, command, this, [tab] { OpenLobbyPage(tab); });
+  }
+
+  QMenu* help = menuBar_->addMenu(QStringLiteral("Help"));
+  AddItem(help, "About Corvane", kCmdAbout, this, [this] { ShowAbout(); });
+  help->addSeparator();
+  AddItem(help, "Website", kCmdWebsite, this, [] { Forum(); });
+  AddItem(help, "Instructions", kCmdInstructions, this, [] { HelpFile(); });
+  help->addSeparator();
+  AddItem(help, "&Submit a bug report", kCmdBugReport, this,
+          [this] { BugReport("hlpmenu", screen_.TargetWindow()); });
+  SetMenuBar(menuBar_);
+}
+
+void CBaseTemplateDlg::BuildTray() {
+  tray_ = new QSystemTrayIcon(ResourceIcon(128), this);
+  tray_->setToolTip(QStringLiteral("Corvane"));
+  trayMenu_ = new QMenu(this);
+  AddItem(trayMenu_, "Restore", kCmdRestore, this, [this] { RestoreFromTray(false); });
+  trayMenu_->addSeparator();
+  AddItem(trayMenu_, "Options", kCmdTrayOptions, this, [this] { OpenProgramOptions(); });
+  trayMenu_->addSeparator();
+  AddItem(trayMenu_, "Exit", kCmdExit, this, [this] { close(); });
+  tray_->setContextMenu(trayMenu_);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::DoubleClick) RestoreFromTray(true);
+  });
+}
+
+void CBaseTemplateDlg::HideIntoTray() {
+  // Without a tray the window stays minimised on the taskbar, still usable.
+  if (tray_ == nullptr || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  hide();
+  tray_->show();
+}
+
+void CBaseTemplateDlg::RestoreFromTray(bool bringToFront) {
+  showNormal();
+  RemoveTrayIcon();
+  if (bringToFront) {
+    raise();
+    activateWindow();
+  }
+}
+
+void CBaseTemplateDlg::RemoveTrayIcon() {
+  if (tray_) tray_->hide();
+}
+
+void CBaseTemplateDlg::OpenProgramOptions() {
+  if (RunProgramOptions(nullptr)) ApplyOnTopBand();
+}
+
+void CBaseTemplateDlg::ShowAbout() {
+  CAboutDlg about(nullptr);
+  about.exec();
+}
+
+}  // namespace corvane

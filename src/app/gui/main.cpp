@@ -1,0 +1,5 @@
+#include "app/gui/CBaseTemplateApp.h"
+
+int main(int argc, char** argv) {
+  return corvane::CBaseTemplateApp().Run(argc, argv);
+}

@@ -1,0 +1,260 @@
+// The main window on Qt's offscreen platform, with the virtual desktop as
+// the installed platform: start-up, layout, density sizes, collapse and
+// expand, the on-top band, the ticker's Control-key rule and the menus.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "app/gui/CBaseTemplateDlg.h"
+#include "app/gui/QtTimerHost.h"
+#include "app/support/SupportCalls.h"
+#include "display/VornikDisplay.h"
+#include "input/MoveExecution.h"
+#include "platform/virtual/VirtualDesktop.h"
+#include "settings/Config.h"
+#include "settings/Settings.h"
+#include "skin/ControlIds.h"
+
+namespace corvane {
+namespace {
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    WriteSettings();
+    desktop_.KeyDown(Key::kControl);  // no news download unless a test wants one
+  }
+  void TearDown() override {
+    SetConfigPathOverride("");
+    RestoreDefaultSettings();
+    AutoPlayOn = false;
+    SetUrlOpenerForTests(nullptr);
+  }
+  // Writes Tessaro.ini and points the program at it: `general` replaces the
+  // GENERAL section's lines, `more` follows as further sections.
+  void WriteSettings(const std::string& general = "AlwaysOnTop:=0\n",
+                     const std::string& more = "") {
+    const std::string path = dir_.filePath(QStringLiteral("Tessaro.ini")).toStdString();
+    std::ofstream(path) << "[GENERAL]\n" << general << more;
+    SetConfigPathOverride(path);
+  }
+
+  QTemporaryDir dir_;
+  VirtualDesktop desktop_;
+  PlatformScope scope_{desktop_};
+};
+
+std::unique_ptr<CBaseTemplateDlg> StartWindow(int density = 96) {
+  auto w = std::make_unique<CBaseTemplateDlg>();
+  w->SetDensityForTests(density);
+  w->OnInitDialog();
+  w->show();
+  return w;
+}
+
+TEST_F(MainWindowTest, StartUpShowsZeroStatisticsAndStartsThePoll) {
+  auto w = StartWindow();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane 1.0 - Pogo version"));
+  EXPECT_EQ(w->SlotText(kSlotGames), QStringLiteral("Games: 0"));
+  EXPECT_EQ(w->SlotText(kSlotHiScore), QStringLiteral("HiScore: 0"));
+  EXPECT_EQ(w->SlotText(kSlotTokens), QStringLiteral("Tokens: 0"));
+  EXPECT_TRUE(w->Timers().IsRunning(104));
+  EXPECT_TRUE(w->Timers().IsRunning(108));
+  EXPECT_EQ(desktop_.MainWindow(), static_cast<WindowId>(w->winId()));
+  EXPECT_TRUE(w->IsExpanded());
+  EXPECT_TRUE(w->showHintButton.isDefault());
+}
+
+TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
+  auto w = StartWindow();
+  EXPECT_EQ(w->Client()->size(), QSize(227, 328));
+  EXPECT_EQ(w->showHintButton.geometry(), QRect(10, 236, 102, 30));
+  EXPECT_EQ(w->playHintButton.geometry(), QRect(10, 268, 102, 30));
+  EXPECT_EQ(w->autoPlayButton.geometry(), QRect(116, 236, 102, 30));
+  EXPECT_EQ(w->collapseButton.geometry(), QRect(116, 268, 102, 30));
+  QWidget* ticker = w->findChild<QWidget*>(ControlName(kIdTickerArea));
+  ASSERT_NE(ticker, nullptr);
+  EXPECT_EQ(ticker->geometry(), QRect(152, 311, 71, 14));
+  EXPECT_FALSE(ticker->isVisible());
+  EXPECT_EQ(w->Display().geometry(), QRect(8, 11, 220, 180));
+}
+
+struct DensityCase {
+  int dotsPerInch;
+  QSize size;  // empty: the template size
+};
+
+class MainWindowDensity : public MainWindowTest, public testing::WithParamInterface<DensityCase> {};
+
+TEST_P(MainWindowDensity, WindowSizeFollowsTheScreenDensity) {
+  auto w = StartWindow(GetParam().dotsPerInch);
+  if (GetParam().size.isEmpty()) {
+    EXPECT_EQ(w->Client()->size(), QSize(227, 328));
+  } else {
+    EXPECT_EQ(w->size(), GetParam().size);
+  }
+  EXPECT_EQ(w->Display().geometry(), QRect(8, 11, 220, 180));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowDensity,
+                         testing::Values(DensityCase{96, {}}, DensityCase{120, {233, 387}},
+                                         DensityCase{144, {233, 396}},
+                                         DensityCase{192, {233, 455}}));
+
+TEST_F(MainWindowTest, CollapseAndExpandRestoreTheExactGeometry) {
+  auto w = StartWindow();
+  const QRect window = w->geometry();
+  const QRect buttons[] = {w->autoPlayButton.geometry(), w->showHintButton.geometry(),
+                           w->playHintButton.geometry(), w->collapseButton.geometry()};
+  w->collapseButton.click();
+  EXPECT_FALSE(w->IsExpanded());
+  EXPECT_EQ(w->height(), window.height() - 232);
+  EXPECT_EQ(w->geometry().top(), window.top());
+  EXPECT_EQ(w->autoPlayButton.geometry(), buttons[0].translated(0, -232));
+  EXPECT_FALSE(w->Display().isVisible());
+  EXPECT_FALSE(w->showHintButton.isEnabled());
+  EXPECT_EQ(w->collapseButton.text(), QStringLiteral("Expand"));
+  EXPECT_EQ(w->collapseButton.ShownBitmapId(), 141);
+
+  w->collapseButton.click();
+  EXPECT_TRUE(w->IsExpanded());
+  EXPECT_EQ(w->geometry(), window);
+  EXPECT_EQ(w->autoPlayButton.geometry(), buttons[0]);
+  EXPECT_EQ(w->showHintButton.geometry(), buttons[1]);
+  EXPECT_EQ(w->playHintButton.geometry(), buttons[2]);
+  EXPECT_EQ(w->collapseButton.geometry(), buttons[3]);
+  EXPECT_TRUE(w->Display().isVisible());
+  EXPECT_TRUE(w->showHintButton.isEnabled());
+  EXPECT_EQ(w->collapseButton.text(), QStringLiteral("Collapse"));
+  EXPECT_EQ(w->collapseButton.ShownBitmapId(), 138);
+}
+
+TEST_F(MainWindowTest, AutoPlayKeepsRunningThroughCollapseAndKeepsShowHintOff) {
+  auto w = StartWindow();
+  // AutoPlay as the controller starts it (it needs a game on screen).
+  AutoPlayOn = true;
+  w->ShowAutoPlayState(true);
+  EXPECT_FALSE(w->showHintButton.isEnabled());
+  EXPECT_FALSE(w->playHintButton.isEnabled());
+  EXPECT_EQ(w->autoPlayButton.ShownBitmapId(), 153);
+  w->collapseButton.click();
+  EXPECT_TRUE(AutoPlayOn);
+  w->collapseButton.click();
+  EXPECT_TRUE(AutoPlayOn);
+  EXPECT_FALSE(w->showHintButton.isEnabled());
+  // Stopping while collapsed enables Play Hint but not Show Hint.
+  w->collapseButton.click();
+  w->autoPlayButton.click();
+  EXPECT_FALSE(AutoPlayOn);
+  EXPECT_TRUE(w->playHintButton.isEnabled());
+  EXPECT_FALSE(w->showHintButton.isEnabled());
+  EXPECT_EQ(w->autoPlayButton.ShownBitmapId(), 150);
+}
+
+TEST_F(MainWindowTest, OnTopBandFollowsTheSetting) {
+  {
+    auto w = StartWindow();
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  }
+  WriteSettings("AlwaysOnTop:=1\n");
+  auto w = StartWindow();
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainWindowTest, HoldingControlAtStartSkipsTheNewsTicker) {
+  {
+    auto w = StartWindow();
+    EXPECT_FALSE(w->TickerStarted());
+  }
+  desktop_.KeyUp(Key::kControl);
+  // A closed port on this machine: the download fails at once.
+  WriteSettings("AlwaysOnTop:=0\n", "[NEWS]\nTickerUrl=http://127.0.0.1:9/ticker.txt\n");
+  auto w = StartWindow();
+  EXPECT_TRUE(w->TickerStarted());
+}
+
+TEST_F(MainWindowTest, EscapeEndsTheWindow) {
+  auto w = StartWindow();
+  QSignalSpy finished(w.get(), &QDialog::finished);
+  QTest::keyClick(w.get(), Qt::Key_Escape);
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
+  auto w = StartWindow();
+  std::vector<std::pair<QString, int>> items;
+  for (QAction* menu : w->MainMenu()->actions()) {
+    items.emplace_back(menu->text(), 0);
+    for (QAction* a : menu->menu()->actions()) {
+      items.emplace_back(a->isSeparator() ? QStringLiteral("-") : a->text(), a->data().toInt());
+    }
+  }
+  const std::vector<std::pair<QString, int>> expected = {{"Options", 0},
+                                                         {"Program options", 32771},
+                                                         {"-", 0},
+                                                         {"Request a feature", 32772},
+                                                         {"Rooms", 0},
+                                                         {"Social", 32778},
+                                                         {"Beginner", 32779},
+                                                         {"Intermediate", 32782},
+                                                         {"Advanced", 32783},
+                                                         {"Expert", 32784},
+                                                         {"Master", 32785},
+                                                         {"Help", 0},
+                                                         {"About Corvane", 32774},
+                                                         {"-", 0},
+                                                         {"Website", 32775},
+                                                         {"Instructions", 32781},
+                                                         {"-", 0},
+                                                         {"&Submit a bug report", 32777}};
+  EXPECT_EQ(items, expected);
+
+  std::vector<QString> tray;
+  for (QAction* a : w->TrayMenu()->actions()) {
+    tray.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+  }
+  EXPECT_EQ(tray, (std::vector<QString>{"Restore", "-", "Options", "-", "Exit"}));
+}
+
+TEST_F(MainWindowTest, RoomsOpenTheirLobbyPages) {
+  std::vector<QString> opened;
+  SetUrlOpenerForTests([&](const QUrl& url) { opened.push_back(url.toString()); });
+  auto w = StartWindow();
+  QMenu* rooms = w->MainMenu()->actions().at(1)->menu();
+  for (QAction* a : rooms->actions())
+    a->trigger();
+  ASSERT_EQ(opened.size(), 6u);
+  EXPECT_EQ(opened[0], QStringLiteral("https://www.pogo.com/games/shufflebump?tab=social"));
+  EXPECT_EQ(opened[5], QStringLiteral("https://www.pogo.com/games/shufflebump?tab=master"));
+}
+
+TEST_F(MainWindowTest, WithoutATrayMinimisingKeepsTheWindow) {
+  WriteSettings("AlwaysOnTop:=0\nMinimizeToTray:=1\n");
+  auto w = StartWindow();
+  w->showMinimized();
+  QTest::qWait(300);  // timer 103 has fired
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->TrayIcon()->isVisible());
+}
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("corvane"));
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

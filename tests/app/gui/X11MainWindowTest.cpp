@@ -1,0 +1,222 @@
+// The main window on a real X server (Xvfb with openbox): a screenshot
+// against the reference picture, the tray with a real tray (trayer), the
+// AutoPlay button's own window for the hold watchdog, and the bug-report
+// window that pauses the poll.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+
+#include <QSignalSpy>
+#include "app/gui/CBaseTemplateDlg.h"
+#include "app/gui/QtTimerHost.h"
+#include "app/support/SupportCalls.h"
+#include "platform/x11/X11Platform.h"
+#include "platform/x11/XServer.h"
+#include "settings/Config.h"
+#include "settings/Settings.h"
+#include "skin/ResourcePixmap.h"
+
+namespace corvane {
+namespace {
+
+x11test::XServer* g_server = nullptr;
+
+class X11MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    platform_ = X11Platform::Connect(g_server->Display(), &error);
+    ASSERT_NE(platform_, nullptr) << error;
+    scope_ = std::make_unique<PlatformScope>(*platform_);
+    ASSERT_TRUE(dir_.isValid());
+    const std::string path = dir_.filePath(QStringLiteral("Tessaro.ini")).toStdString();
+    std::ofstream(path) << "[GENERAL]\nAlwaysOnTop:=0\nMinimizeToTray:=1\n"
+                        << "[NEWS]\nTickerUrl=http://127.0.0.1:9/ticker.txt\n";
+    SetConfigPathOverride(path);
+  }
+  void TearDown() override {
+    SetConfigPathOverride("");
+    RestoreDefaultSettings();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      w->close();
+    QTest::qWait(50);
+  }
+
+  std::unique_ptr<CBaseTemplateDlg> Start() {
+    auto w = std::make_unique<CBaseTemplateDlg>();
+    w->SetDensityForTests(96);
+    w->OnInitDialog();
+    w->move(100, 100);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return w;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<X11Platform> platform_;
+  std::unique_ptr<PlatformScope> scope_;
+};
+
+// Share of pixels whose channels differ by more than 16.
+double DifferentShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 1.0;
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+          std::abs(qBlue(p) - qBlue(q)) > 16) {
+        ++differing;
+      }
+    }
+  }
+  return static_cast<double>(differing) / (a.width() * a.height());
+}
+
+TEST_F(X11MainWindowTest, ScreenshotMatchesTheReference) {
+  auto w = Start();
+  // A still picture: no poll, fixed texts.
+  for (int id : {104, 108})
+    w->Timers().StopTimer(id);
+  w->SetSlotText(kSlotStatus, "Game Not Found");
+  w->SetSlotText(kSlotClock, "00:12:34");
+  w->SetSlotText(kSlotGames, "Games: 3");
+  w->SetSlotText(kSlotHiScore, "HiScore: 27");
+  w->SetSlotText(kSlotTokens, "Tokens: 120");
+  QTest::qWait(200);
+  // What the X server shows of the client area (menu bar included).
+  const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+  const QImage shot =
+      ToQImage(ThePlatform().CaptureScreen(origin.x(), origin.y(), w->width(), w->height()));
+  const QString reference = QStringLiteral(CORVANE_TEST_SOURCE_DIR "/reference/main_window.png");
+  if (qEnvironmentVariableIsSet("CORVANE_UPDATE_REFERENCES")) {
+    ASSERT_TRUE(shot.save(reference));
+    GTEST_SKIP() << "reference written";
+  }
+  const QImage expected(reference);
+  ASSERT_FALSE(expected.isNull()) << "no reference picture; run with CORVANE_UPDATE_REFERENCES=1";
+  const double share = DifferentShare(shot.convertToFormat(QImage::Format_RGB32),
+                                      expected.convertToFormat(QImage::Format_RGB32));
+  if (share > 0.005) {
+    shot.save(QDir::temp().filePath(QStringLiteral("main_window_actual.png")));
+  }
+  EXPECT_LE(share, 0.005) << "saved as main_window_actual.png in the temp folder";
+}
+
+TEST_F(X11MainWindowTest, AutoPlayButtonIsTheWindowUnderThePointer) {
+  auto w = Start();
+  const QPoint centre = w->autoPlayButton.mapToGlobal(QPoint(51, 15));
+  EXPECT_EQ(ThePlatform().WindowAt({centre.x(), centre.y()}), w->AutoPlayButton());
+  const QPoint elsewhere = w->showHintButton.mapToGlobal(QPoint(51, 15));
+  EXPECT_NE(ThePlatform().WindowAt({elsewhere.x(), elsewhere.y()}), w->AutoPlayButton());
+  // The window finder knows the main window by its id.
+  EXPECT_EQ(ThePlatform().MainWindow(), static_cast<WindowId>(w->winId()));
+  EXPECT_EQ(ThePlatform().ClassName(w->winId()), "corvane");
+}
+
+TEST_F(X11MainWindowTest, BugReportWindowPausesThePoll) {
+  auto w = Start();
+  EXPECT_FALSE(BugReportWindowOpen());
+  BugReport("hlpmenu", kNoWindow);
+  EXPECT_TRUE(x11test::WaitFor([] {
+    QCoreApplication::processEvents();
+    return BugReportWindowOpen();
+  }));
+}
+
+TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
+  pid_t tray = x11test::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                      "pixel", "--width", "120", "--height", "24"},
+                                     g_server->Display());
+  ASSERT_TRUE(x11test::WaitFor([] {
+    QCoreApplication::processEvents();
+    return QSystemTrayIcon::isSystemTrayAvailable();
+  })) << "trayer did not provide a tray";
+  auto w = Start();
+  EXPECT_FALSE(w->TrayIcon()->isVisible());
+  w->showMinimized();
+  ASSERT_TRUE(x11test::WaitFor([&] {
+    QCoreApplication::processEvents();
+    return !w->isVisible();
+  })) << "not hidden into the tray";
+  EXPECT_TRUE(w->TrayIcon()->isVisible());
+  EXPECT_EQ(w->TrayIcon()->toolTip(), QStringLiteral("Corvane"));
+
+  // A real double-click on the icon in the tray. Qt does not know where the
+  // tray put it, so look for it among the tray's windows: the one with the
+  // icon's size.
+  Platform& p = ThePlatform();
+  ScreenPoint centre{-1, -1};
+  ASSERT_TRUE(x11test::WaitFor([&] {
+    QCoreApplication::processEvents();
+    for (WindowId top : p.TopLevelWindows()) {
+      if (p.ClassName(top) == "corvane") continue;
+      for (WindowId child : p.ChildWindows(top)) {
+        const auto r = p.WindowRect(child);
+        if (r && p.IsVisible(child) && r->Width() == 22 && r->Height() == 22 &&
+            p.ClassName(child) == "corvane") {
+          centre = {r->left + 11, r->top + 11};
+        }
+      }
+    }
+    return centre.x >= 0;
+  })) << "no icon in the tray";
+  p.MoveCursor(centre);
+  QTest::qWait(100);
+  for (int i = 0; i < 2; ++i) {
+    p.ButtonDown(MouseButton::kLeft);
+    p.ButtonUp(MouseButton::kLeft);
+  }
+  EXPECT_TRUE(x11test::WaitFor([&] {
+    QCoreApplication::processEvents();
+    return w->isVisible() && !w->TrayIcon()->isVisible();
+  }));
+
+  // Hidden again, the tray menu's Exit closes the program and the icon.
+  w->showMinimized();
+  ASSERT_TRUE(x11test::WaitFor([&] {
+    QCoreApplication::processEvents();
+    return !w->isVisible();
+  }));
+  QAction* exit = w->TrayMenu()->actions().last();
+  ASSERT_EQ(exit->text(), QStringLiteral("Exit"));
+  QSignalSpy finished(w.get(), &QDialog::finished);
+  exit->trigger();
+  EXPECT_FALSE(w->TrayIcon()->isVisible());
+  EXPECT_EQ(finished.count(), 1);
+  x11test::StopProcess(tray);
+}
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  std::string error;
+  auto server = corvane::x11test::XServer::Start({.window_manager = true, .extra = {}}, &error);
+  if (!server) {
+    std::fprintf(stderr, "no X server: %s\n", error.c_str());
+    return 1;
+  }
+  corvane::g_server = server.get();
+  setenv("DISPLAY", server->Display().c_str(), 1);
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("corvane"));
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  const int result = RUN_ALL_TESTS();
+  return result;
+}
