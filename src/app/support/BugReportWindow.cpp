@@ -123,6 +123,7 @@ BugReportWindow::BugReportWindow(const QString& source, WindowId gameWindow, QWi
   auto* whatLabel = new QLabel(tr("What happened?"), this);
   whatHappened_ = new QPlainTextEdit(this);
   whatHappened_->setObjectName(QStringLiteral("whatHappened"));
+  whatHappened_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   whatLabel->setBuddy(whatHappened_);
 
   screenshot_ = new QCheckBox(tr("Attach a screenshot of the game area"), this);
@@ -142,6 +143,7 @@ BugReportWindow::BugReportWindow(const QString& source, WindowId gameWindow, QWi
   preview_ = new QPlainTextEdit(this);
   preview_->setObjectName(QStringLiteral("preview"));
   preview_->setReadOnly(true);
+  preview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* open = new QPushButton(tr("Open report in browser"), this);
   open->setObjectName(QStringLiteral("openReport"));

@@ -1,6 +1,5 @@
 #include "app/support/CAboutDlg.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include "app/support/Version.h"
 #include "app/support/WebAddresses.h"
 #include "skin/ControlIds.h"
+#include "skin/ResourcePixmap.h"
 
 namespace corvane {
 
@@ -28,7 +28,7 @@ QRect Dlu(int x, int y, int width, int height) {
 constexpr int kIconSize = 32;
 
 const char* const kRightsNotice =
-    "Copyright \u00A9 2024 the makers of Corvane.\n"
+    "Copyright \u00A9 2024 Corvane\n"
     "All rights reserved.";
 
 const char* const kLegalNotice =
@@ -39,8 +39,9 @@ const char* const kTrademarkNotice =
     "Pogo and the other game services named in this program are trademarks of their owners. The "
     "makers of Corvane are not affiliated with, endorsed or sponsored by them.";
 
+// Icon 128, the application's icon.
 QPixmap AboutIcon(const QWidget& dialog) {
-  QIcon icon = QApplication::windowIcon();
+  QIcon icon = ResourceIcon(128);
   if (icon.isNull()) icon = dialog.style()->standardIcon(QStyle::SP_MessageBoxInformation);
   return icon.pixmap(kIconSize, kIconSize);
 }
@@ -61,6 +62,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setMouseTracking(true);
 
   auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("icon"));
   icon->setPixmap(AboutIcon(*this));
   icon->setGeometry(QRect(Dlu(7, 7, 0, 0).topLeft(), QSize(kIconSize, kIconSize)));
 

@@ -11,6 +11,7 @@
 #include "app/support/QtTestEnvironment.h"
 #include "app/support/WebAddresses.h"
 #include "skin/ControlIds.h"
+#include "skin/ResourcePixmap.h"
 
 namespace corvane {
 namespace {
@@ -73,6 +74,12 @@ TEST_F(AboutDialogTest, Controls) {
     EXPECT_EQ(notice->frameShadow(), QFrame::Sunken) << id;
     EXPECT_TRUE(notice->alignment() & Qt::AlignHCenter) << id;
   }
+  const QLabel* icon = dialog_.findChild<QLabel*>(QStringLiteral("icon"));
+  ASSERT_NE(icon, nullptr);
+  const QIcon app = ResourceIcon(128);
+  ASSERT_FALSE(app.isNull());
+  EXPECT_EQ(icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+            app.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
   bool versionShown = false;
   for (const QLabel* label : dialog_.findChildren<QLabel*>())
     versionShown |= label->text() == QStringLiteral("Corvane 1.0 - Pogo version");
