@@ -7,14 +7,14 @@
 #include <random>
 
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/XServer.h"
+#include "xsession/XServer.h"
 
 namespace corvane {
 namespace {
 
-using x11test::Spec;
-using x11test::TestClient;
-using x11test::XServer;
+using xsession::Spec;
+using xsession::TestClient;
+using xsession::XServer;
 
 struct Desktop {
   Desktop() {

@@ -21,7 +21,7 @@
 #include "app/gui/QtTimerHost.h"
 #include "app/support/SupportCalls.h"
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/XServer.h"
+#include "xsession/XServer.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/ResourcePixmap.h"
@@ -29,7 +29,7 @@
 namespace corvane {
 namespace {
 
-x11test::XServer* g_server = nullptr;
+xsession::XServer* g_server = nullptr;
 
 class X11MainWindowTest : public testing::Test {
  protected:
@@ -129,24 +129,24 @@ TEST_F(X11MainWindowTest, BugReportWindowPausesThePoll) {
   auto w = Start();
   EXPECT_FALSE(BugReportWindowOpen());
   BugReport("hlpmenu", kNoWindow);
-  EXPECT_TRUE(x11test::WaitFor([] {
+  EXPECT_TRUE(xsession::WaitFor([] {
     QCoreApplication::processEvents();
     return BugReportWindowOpen();
   }));
 }
 
 TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
-  pid_t tray = x11test::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
+  pid_t tray = xsession::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                       "pixel", "--width", "120", "--height", "24"},
                                      g_server->Display());
-  ASSERT_TRUE(x11test::WaitFor([] {
+  ASSERT_TRUE(xsession::WaitFor([] {
     QCoreApplication::processEvents();
     return QSystemTrayIcon::isSystemTrayAvailable();
   })) << "trayer did not provide a tray";
   auto w = Start();
   EXPECT_FALSE(w->TrayIcon()->isVisible());
   w->showMinimized();
-  ASSERT_TRUE(x11test::WaitFor([&] {
+  ASSERT_TRUE(xsession::WaitFor([&] {
     QCoreApplication::processEvents();
     return !w->isVisible();
   })) << "not hidden into the tray";
@@ -158,7 +158,7 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   // icon's size.
   Platform& p = ThePlatform();
   ScreenPoint centre{-1, -1};
-  ASSERT_TRUE(x11test::WaitFor([&] {
+  ASSERT_TRUE(xsession::WaitFor([&] {
     QCoreApplication::processEvents();
     for (WindowId top : p.TopLevelWindows()) {
       if (p.ClassName(top) == "corvane") continue;
@@ -178,14 +178,14 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
     p.ButtonDown(MouseButton::kLeft);
     p.ButtonUp(MouseButton::kLeft);
   }
-  EXPECT_TRUE(x11test::WaitFor([&] {
+  EXPECT_TRUE(xsession::WaitFor([&] {
     QCoreApplication::processEvents();
     return w->isVisible() && !w->TrayIcon()->isVisible();
   }));
 
   // Hidden again, the tray menu's Exit closes the program and the icon.
   w->showMinimized();
-  ASSERT_TRUE(x11test::WaitFor([&] {
+  ASSERT_TRUE(xsession::WaitFor([&] {
     QCoreApplication::processEvents();
     return !w->isVisible();
   }));
@@ -195,7 +195,7 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   exit->trigger();
   EXPECT_FALSE(w->TrayIcon()->isVisible());
   EXPECT_EQ(finished.count(), 1);
-  x11test::StopProcess(tray);
+  xsession::StopProcess(tray);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   std::string error;
-  auto server = corvane::x11test::XServer::Start({.window_manager = true, .extra = {}}, &error);
+  auto server = corvane::xsession::XServer::Start({.window_manager = true, .extra = {}}, &error);
   if (!server) {
     std::fprintf(stderr, "no X server: %s\n", error.c_str());
     return 1;

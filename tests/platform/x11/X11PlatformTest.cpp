@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-using namespace x11test;
+using namespace xsession;
 
 class X11PlatformTest : public X11Test {};
 INSTANTIATE_TEST_SUITE_P(Desktop, X11PlatformTest, testing::Values(false, true), DesktopName);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/XServer.h"
+#include "xsession/XServer.h"
 
-namespace corvane::x11test {
+namespace corvane::xsession {
 
 constexpr Pixel kRed = 0xFF0000;
 constexpr Pixel kGreen = 0x00FF00;
@@ -85,4 +85,4 @@ inline std::string DesktopName(const testing::TestParamInfo<bool>& info) {
   return info.param ? "Openbox" : "NoWm";
 }
 
-}  // namespace corvane::x11test
+}  // namespace corvane::xsession

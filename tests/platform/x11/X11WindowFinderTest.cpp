@@ -9,7 +9,7 @@
 namespace corvane {
 namespace {
 
-using namespace x11test;
+using namespace xsession;
 
 class X11WindowFinderTest : public X11Test {
  protected:

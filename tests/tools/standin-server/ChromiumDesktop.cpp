@@ -83,7 +83,7 @@ ChromiumDesktop& ChromiumDesktop::Instance() {
 }
 
 bool ChromiumDesktop::Start(std::string* error) {
-  xserver_ = x11test::XServer::Start({.window_manager = true, .extra = {}}, error);
+  xserver_ = xsession::XServer::Start({.window_manager = true, .extra = {}}, error);
   if (!xserver_) return false;
 
   int fds[2];
@@ -91,7 +91,7 @@ bool ChromiumDesktop::Start(std::string* error) {
     *error = "pipe failed";
     return false;
   }
-  server_ = x11test::SpawnProcess(
+  server_ = xsession::SpawnProcess(
       {STANDIN_SERVER_PATH, "--port", "0", "--start", "table", "--quiet", "--seed", "3", "--shots",
        "3", "--game-over", "panel", "--exit-after", "1800"},
       "", fds[1]);
@@ -110,7 +110,7 @@ bool ChromiumDesktop::Start(std::string* error) {
     return false;
   }
   profile_ = folder;
-  chromium_ = x11test::SpawnProcess(
+  chromium_ = xsession::SpawnProcess(
       {"chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--disable-quic",
        "--no-first-run", "--disable-background-networking", "--disable-component-update",
        "--disable-sync", "--force-color-profile=srgb", "--disable-popup-blocking",
@@ -120,7 +120,7 @@ bool ChromiumDesktop::Start(std::string* error) {
 
   platform_ = X11Platform::Connect(Display(), error);
   if (!platform_) return false;
-  const bool shown = x11test::WaitFor(
+  const bool shown = xsession::WaitFor(
       [&] {
         for (WindowId w : platform_->TopLevelWindows()) {
           const std::string title = platform_->WindowText(w);
@@ -137,7 +137,7 @@ bool ChromiumDesktop::Start(std::string* error) {
     return false;
   }
   // The page draws its first frame.
-  const bool drawn = x11test::WaitFor(
+  const bool drawn = xsession::WaitFor(
       [&] {
         const std::optional<ScreenRect> r = platform_->WindowRect(game_window_);
         return r && FindPicture(platform_->CaptureScreen(r->left, r->top, r->Width(), r->Height()),
@@ -155,12 +155,12 @@ bool ChromiumDesktop::Start(std::string* error) {
 void ChromiumDesktop::TearDown() {
   platform_.reset();
   const pid_t group = chromium_;
-  x11test::StopProcess(chromium_, /*group=*/true);
-  x11test::StopProcess(server_);
+  xsession::StopProcess(chromium_, /*group=*/true);
+  xsession::StopProcess(server_);
   xserver_.reset();
   // The browser's helpers may still write into the profile for a moment
   // after the group was told to stop.
-  if (group > 0) x11test::WaitFor([&] { return kill(-group, 0) != 0; }, std::chrono::seconds(3));
+  if (group > 0) xsession::WaitFor([&] { return kill(-group, 0) != 0; }, std::chrono::seconds(3));
   for (int attempt = 0; attempt < 3 && !profile_.empty(); ++attempt) {
     std::error_code error;
     std::filesystem::remove_all(profile_, error);

@@ -12,7 +12,7 @@
 
 #include "image/Bitmap.h"
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/XServer.h"
+#include "xsession/XServer.h"
 
 namespace corvane::browsertest {
 
@@ -33,7 +33,7 @@ class ChromiumDesktop : public ::testing::Environment {
   void TearDown() override;
 
   X11Platform& Platform() { return *platform_; }
-  x11test::XServer& Server() { return *xserver_; }
+  xsession::XServer& Server() { return *xserver_; }
   const std::string& Display() const { return xserver_->Display(); }
   // The Chromium window that shows the game page.
   WindowId GameWindow() const { return game_window_; }
@@ -49,7 +49,7 @@ class ChromiumDesktop : public ::testing::Environment {
  private:
   bool Start(std::string* error);
 
-  std::unique_ptr<x11test::XServer> xserver_;
+  std::unique_ptr<xsession::XServer> xserver_;
   pid_t server_ = -1;
   pid_t chromium_ = -1;
   int port_ = 0;

@@ -159,7 +159,7 @@ class ChromiumTest : public ::testing::Test {
   std::optional<ScreenPoint> FindInWindow(WindowId w, const std::function<Bitmap()>& picture,
                                           std::chrono::milliseconds limit = 5000ms) const {
     std::optional<ScreenPoint> found;
-    x11test::WaitFor(
+    xsession::WaitFor(
         [&] {
           const ScreenRect r = WindowRect(w);
           const Bitmap expected = picture();
@@ -179,7 +179,7 @@ class ChromiumTest : public ::testing::Test {
   // The top-level window whose title starts with `title`, waiting for it.
   WindowId WaitWindow(const std::string& title) const {
     WindowId found = kNoWindow;
-    x11test::WaitFor(
+    xsession::WaitFor(
         [&] {
           for (WindowId w : ThePlatform().TopLevelWindows()) {
             if (ThePlatform().WindowText(w).rfind(title, 0) == 0 && ThePlatform().IsVisible(w)) {
@@ -202,7 +202,7 @@ class ChromiumTest : public ::testing::Test {
 
   // Sends a key combination through XTest on a connection of its own.
   void PressKeys(const std::vector<xcb_keysym_t>& keysyms) {
-    x11test::TestClient client(desktop_.Display());
+    xsession::TestClient client(desktop_.Display());
     ASSERT_TRUE(client.Ok());
     std::vector<xcb_keycode_t> codes;
     for (xcb_keysym_t sym : keysyms) {
@@ -245,7 +245,7 @@ TEST_F(ChromiumTest, PromptPopUpShowsThePromptExactlyAndClosesWithIt) {
   EXPECT_EQ(FindWindowByTitle("joining player", false, true, false), popup);
 
   ASSERT_TRUE(desktop_.Control("do=close&kind=1"));
-  EXPECT_TRUE(x11test::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
+  EXPECT_TRUE(xsession::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
 }
 
 TEST_F(ChromiumTest, ScanThroughX11ReadsTheTableAsTheGroundTruth) {
@@ -275,7 +275,7 @@ TEST_F(ChromiumTest, CtrlZeroAfterAZoomRestoresExactPixels) {
   ASSERT_EQ(ThePlatform().ForegroundWindow(), desktop_.GameWindow());
 
   PressKeys({0xffe3 /* Control_L */, 0x3d /* equal: zoom in */});
-  ASSERT_TRUE(x11test::WaitFor([&] { return !PictureAt(0ms).has_value(); }, 5000ms))
+  ASSERT_TRUE(xsession::WaitFor([&] { return !PictureAt(0ms).has_value(); }, 5000ms))
       << "the zoom did not change the page";
 
   // The window finder's zoom reset: Ctrl+0 through the platform.
@@ -293,7 +293,7 @@ TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
 
   Engine engine;
   ActionList actions = engine.Evaluate(state);
-  ASSERT_TRUE(x11test::WaitFor([] { return !EngineBusy.load(); }, 10000ms));
+  ASSERT_TRUE(xsession::WaitFor([] { return !EngineBusy.load(); }, 10000ms));
   state = screen.ScanScreen();
   actions = engine.Evaluate(state);
   ASSERT_EQ(actions, ActionList{MoveCode});
@@ -303,13 +303,13 @@ TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
   AutoPlayOn = false;
   // The shot leaves the launch zone and the turn is counted.
   EXPECT_TRUE(
-      x11test::WaitFor([&] { return Truth()["shotsLeft"].get<int>() < shotsBefore; }, 10000ms));
+      xsession::WaitFor([&] { return Truth()["shotsLeft"].get<int>() < shotsBefore; }, 10000ms));
   EXPECT_FALSE(ThePlatform().IsButtonHeld(MouseButton::kLeft));
 
   // Once the pucks rest, the next scan reads the table with the shot puck on
   // it (or without it, when it left the table) as the truth says.
   constexpr int kDragging = 2, kMoving = 3, kOpponent = 4;
-  ASSERT_TRUE(x11test::WaitFor(
+  ASSERT_TRUE(xsession::WaitFor(
       [&] {
         const int phase = Truth()["phase"].get<int>();
         return phase != kDragging && phase != kMoving && phase != kOpponent;
@@ -337,7 +337,7 @@ TEST_F(ChromiumTest, APromptPopUpIsAnsweredByTheScanAndAClick) {
 
   JoiningPlayer = true;
   std::string state;
-  ASSERT_TRUE(x11test::WaitFor(
+  ASSERT_TRUE(xsession::WaitFor(
       [&] {
         state = screen.ScanScreen();
         return state[kPosYes] == 'X';
@@ -350,8 +350,8 @@ TEST_F(ChromiumTest, APromptPopUpIsAnsweredByTheScanAndAClick) {
   AutoPlayOn = true;
   PerformActions(screen, {kPosYes});
   AutoPlayOn = false;
-  EXPECT_TRUE(x11test::WaitFor([&] { return Truth()["prompts"].empty(); }, 10000ms));
-  EXPECT_TRUE(x11test::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
+  EXPECT_TRUE(xsession::WaitFor([&] { return Truth()["prompts"].empty(); }, 10000ms));
+  EXPECT_TRUE(xsession::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
 }
 
 TEST_F(ChromiumTest, AFinishedGameIsCounted) {

@@ -1,4 +1,4 @@
-#include "platform/x11/XServer.h"
+#include "xsession/XServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <thread>
 
-namespace corvane::x11test {
+namespace corvane::xsession {
 
 namespace {
 
@@ -455,4 +455,4 @@ void TestClient::DropEvents() {
     std::free(event);
 }
 
-}  // namespace corvane::x11test
+}  // namespace corvane::xsession

@@ -1,5 +1,5 @@
 #pragma once
-// XServer: a private Xvfb (optionally with openbox) for the X11 tests, and
+// XServer: a private Xvfb (optionally with openbox) for the X11 tests and corvane-showcase, and
 // TestClient: a plain xcb client that makes the windows the backend looks at.
 //
 // The server picks a free display number itself (-displayfd) and is stopped
@@ -17,7 +17,7 @@
 
 #include "image/Bitmap.h"
 
-namespace corvane::x11test {
+namespace corvane::xsession {
 
 class XServer {
  public:
@@ -175,4 +175,4 @@ class TestClient {
   std::vector<xcb_window_t> created_;  // top-level windows, destroyed at the end
 };
 
-}  // namespace corvane::x11test
+}  // namespace corvane::xsession
