@@ -394,7 +394,13 @@ void Engine::SearchThread(Engine* engine) {
   }
   engine->random_.seed(seed);
 
+  const auto started = std::chrono::steady_clock::now();
   const Point grab = engine->FindShot();
+  engine->lastSearchMicros_.store(std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count(),
+                                  std::memory_order_relaxed);
+  engine->searches_.fetch_add(1, std::memory_order_relaxed);
   HintPoints.Set(0, grab);
   EngineBusy.store(false, std::memory_order_release);
 }

@@ -11,6 +11,7 @@
 // the window thread asks again on later ticks and takes the move once
 // EngineBusy is false and HintPoints [0] is set.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -106,6 +107,13 @@ class Engine {
   // Blocks until a running search has finished.
   void WaitForSearch();
 
+  // Figures: how many searches have finished, and the wall time of the last
+  // one in microseconds (from the seeding to the move). Any thread.
+  std::uint64_t SearchesFinished() const { return searches_.load(std::memory_order_relaxed); }
+  std::int64_t LastSearchMicros() const {
+    return lastSearchMicros_.load(std::memory_order_relaxed);
+  }
+
   // Tests, while no search runs: a fixed seed for every later search instead
   // of the clock (whole seconds).
   void SetSeed(std::optional<std::uint64_t> seed) { seed_ = seed; }
@@ -131,6 +139,8 @@ class Engine {
 
   std::optional<std::uint64_t> seed_;
   std::function<void()> startHook_;
+  std::atomic<std::uint64_t> searches_{0};
+  std::atomic<std::int64_t> lastSearchMicros_{0};
   ShotRandom random_;  // search thread only
 
   mutable std::mutex shotsMutex_;

@@ -12,17 +12,12 @@
 
 #include "image/Bitmap.h"
 #include "platform/x11/X11Platform.h"
+#include "stage/StandinStage.h"
 #include "xsession/XServer.h"
 
 namespace corvane::browsertest {
 
-// An HTTP answer from the stand-in's server.
-struct Reply {
-  int status = 0;  // 0: no answer
-  std::string body;
-  std::string Header(const std::string& name) const;
-  std::string headers;  // "name: value\n" lines, names in lower case
-};
+using stage::Reply;
 
 class ChromiumDesktop : public ::testing::Environment {
  public:
@@ -50,10 +45,7 @@ class ChromiumDesktop : public ::testing::Environment {
   bool Start(std::string* error);
 
   std::unique_ptr<xsession::XServer> xserver_;
-  pid_t server_ = -1;
-  pid_t chromium_ = -1;
-  int port_ = 0;
-  std::string profile_;
+  std::unique_ptr<stage::StandinStage> stage_;
   std::unique_ptr<X11Platform> platform_;
   WindowId game_window_ = kNoWindow;
 };
