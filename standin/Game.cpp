@@ -395,9 +395,11 @@ void Game::Settle() {
   shotPuck_ = -1;
   if (rest && rest->y > o.y + kFoulLine) rest.reset();
   int points = 0;
+  int restCell = -1;
   if (rest) {
     for (int i = 0; i < 30; ++i) {
       if (!CellRect(o, i % kColumns, i / kColumns).Contains(*rest)) continue;
+      restCell = i;
       if (level_.blocks[i] == Block::kNone) points = level_.values[i];
     }
   }
@@ -408,6 +410,8 @@ void Game::Settle() {
   }
   lastRest_ = rest;
   lastPoints_ = points;
+  lastRestCell_ = restCell;
+  if (!practice_) ++playerShots_;
   if (practice_) {
     ++shotsTaken_;
     phase_ = shotsTaken_ % 5 == 0 ? TablePhase::kWaitOk : TablePhase::kReady;
@@ -459,6 +463,7 @@ void Game::FinishGame() {
   phase_ = TablePhase::kOver;
   tokensWon_ = score_ * 2;
   ++gamesFinished_;
+  finishedScores_.push_back(score_);
   if (overForm_ == GameOverForm::kScreen) screen_ = ScreenKind::kGameOver;
   if (options_.randomPrompts && Chance(0.5)) OpenPrompt(PromptKind::kPlayAgain);
 }
@@ -608,6 +613,7 @@ void Game::PromptMouseUp(PromptKind kind, Point p) {
 
 void Game::AnswerPrompt(PromptKind kind, int position) {
   ClosePrompt(kind);
+  answers_.push_back({kind, position});
   switch (position) {
     case 11:  // Play Again
       NewGame();
@@ -676,6 +682,10 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
   t.tokensWon = tokensWon_;
   t.shotsLeft = shotsLeft_;
   t.gamesFinished = gamesFinished_;
+  t.finishedScores = finishedScores_;
+  t.playerShots = playerShots_;
+  t.lastRestCell = lastRestCell_;
+  t.answers = answers_;
   t.prompts = prompts_;
   auto show = [&](int pos, const Rect& r) {
     t.state[pos] = 'X';

@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/Bitmap.h"
@@ -117,6 +118,11 @@ struct GroundTruth {
   int tokensWon = 0;
   int shotsLeft = 0;
   int gamesFinished = 0;
+  std::vector<int> finishedScores;  // the score of each finished game, in order
+  int playerShots = 0;              // the player's shots that came to rest (not in practice)
+  int lastRestCell = -1;            // the cell (0..29) the last of them rested in; -1 off the cells
+  // Every prompt answered, in order: the prompt and the button's position.
+  std::vector<std::pair<PromptKind, int>> answers;
   std::vector<TemplatePlacement> placements;
   std::vector<PromptKind> prompts;  // open prompt windows, oldest first
 
@@ -228,6 +234,10 @@ class Game {
   int overBar_ = 0;
   std::optional<Point> lastRest_;
   int lastPoints_ = 0;
+  int lastRestCell_ = -1;
+  int playerShots_ = 0;
+  std::vector<int> finishedScores_;
+  std::vector<std::pair<PromptKind, int>> answers_;
   std::vector<PromptKind> prompts_;
   // Press that started on a button (position), answered on release inside it.
   int pressedPosition_ = -1;

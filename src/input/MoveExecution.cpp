@@ -12,6 +12,8 @@ namespace corvane {
 
 bool AutoPlayOn = false;
 bool PlayHintPending = false;
+std::uint32_t ShotsPlayed = 0;
+Point LastShotAim{-1, -1};
 
 namespace {
 
@@ -133,6 +135,8 @@ bool PerformActions(GameScreen& screen, const ActionList& actions) {
       const auto points = HintPoints.Get();
       if (PlayableGrabPoint(window, points[0])) {
         DragMouse(window, points[0], points[1], 100, 100, 500);
+        ++ShotsPlayed;
+        LastShotAim = points[2];
       }
     } else if (code >= 0 && code < kScreenStateLength) {
       const Rect& r = screen.PositionRects[static_cast<std::size_t>(code)];

@@ -20,6 +20,11 @@ extern bool AutoPlayOn;
 // The current run was started by Play Hint and ends after one action list.
 extern bool PlayHintPending;
 
+// Figures: shots dragged so far, and the spot the last one aimed at
+// (HintPoints [2] when it was played). Window thread.
+extern std::uint32_t ShotsPlayed;
+extern Point LastShotAim;
+
 // Performs the list on the game: prompt codes click inside the position's
 // rectangle, MoveCode plays HintPoints. Sends nothing when the game is not
 // located, the primary button is held or the list is empty; drops the rest

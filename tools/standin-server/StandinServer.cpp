@@ -304,7 +304,16 @@ std::string StandinServer::TruthJson() {
   }
   o << ",\"score\":" << t.score << ",\"tokensWon\":" << t.tokensWon
     << ",\"shotsLeft\":" << t.shotsLeft << ",\"gamesFinished\":" << t.gamesFinished
-    << ",\"prompts\":[";
+    << ",\"playerShots\":" << t.playerShots << ",\"lastRestCell\":" << t.lastRestCell
+    << ",\"finishedScores\":[";
+  for (std::size_t i = 0; i < t.finishedScores.size(); ++i)
+    o << (i > 0 ? "," : "") << t.finishedScores[i];
+  o << "],\"answers\":[";
+  for (std::size_t i = 0; i < t.answers.size(); ++i) {
+    o << (i > 0 ? "," : "") << '[' << static_cast<int>(t.answers[i].first) << ','
+      << t.answers[i].second << ']';
+  }
+  o << "],\"prompts\":[";
   for (std::size_t i = 0; i < t.prompts.size(); ++i)
     o << (i > 0 ? "," : "") << static_cast<int>(t.prompts[i]);
   o << "],\"picture\":{\"left\":" << kPictureLeft << ",\"top\":" << kPictureTop

@@ -63,6 +63,7 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
   PlayController& Controller() { return *controller_; }
   QtTimerHost& Timers() { return *timers_; }
   GameScreen& Screen() { return screen_; }
+  Engine& GetEngine() { return engine_; }
   VornikDisplay& Display() { return *display_; }
   QSystemTrayIcon* TrayIcon() const { return tray_; }
   QMenu* TrayMenu() const { return trayMenu_; }

@@ -1,0 +1,267 @@
+// corvane-showcase: Corvane playing the stand-in game in a real browser.
+//
+//   corvane-showcase [--games N] [--seed S] [--monitor-seconds S] [--out DIR]
+//       Headless when no display is set (a private Xvfb with openbox), or on
+//       the current display: starts the stand-in in Chromium, Corvane's window
+//       beside it, watches Corvane monitor the game, then clicks AutoPlay,
+//       lets it play N games, clicks Stop, prints the statistics and the
+//       figures, saves screenshots into DIR, and ends, stopping everything it
+//       started.
+//   corvane-showcase --watch [--browser chromium|default] [--seed S]
+//       On the desktop: the stand-in in a browser and the corvane program
+//       beside it, for a person to use; ends when Corvane's window closes.
+
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/Statistics.h"
+#include "input/MoveExecution.h"
+#include "screen/WindowFinder.h"
+#include "showcase/Showcase.h"
+#include "skin/ResourcePixmap.h"
+#include "xsession/XServer.h"
+
+namespace {
+
+using namespace corvane;
+using namespace std::chrono_literals;
+
+struct Arguments {
+  int games = 3;
+  int seed = 5;
+  int monitorSeconds = 60;
+  std::string out = "showcase";
+  bool watch = false;
+  stage::Browser browser = stage::Browser::kChromium;
+};
+
+void Usage() {
+  std::fputs(
+      "usage: corvane-showcase [--games N] [--seed S] [--monitor-seconds S] [--out DIR]\n"
+      "       corvane-showcase --watch [--browser chromium|default] [--seed S]\n",
+      stderr);
+}
+
+bool Parse(int argc, char** argv, Arguments& a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--watch") {
+      a.watch = true;
+    } else if (arg == "--games" && hasValue) {
+      a.games = std::atoi(argv[++i]);
+    } else if (arg == "--seed" && hasValue) {
+      a.seed = std::atoi(argv[++i]);
+    } else if (arg == "--monitor-seconds" && hasValue) {
+      a.monitorSeconds = std::atoi(argv[++i]);
+    } else if (arg == "--out" && hasValue) {
+      a.out = argv[++i];
+    } else if (arg == "--browser" && hasValue) {
+      const std::string b = argv[++i];
+      if (b != "chromium" && b != "default") return false;
+      a.browser = b == "default" ? stage::Browser::kDefault : stage::Browser::kChromium;
+    } else {
+      return false;
+    }
+  }
+  return a.games > 0 && a.monitorSeconds >= 0;
+}
+
+std::vector<std::string> ServerArgs(const Arguments& a) {
+  // Eight shots a game with the game's own prompt windows and opponent.
+  return {"--start", "table", "--seed", std::to_string(a.seed), "--exit-after", "3600"};
+}
+
+int Watch(const Arguments& a) {
+  std::string error;
+  std::unique_ptr<stage::StandinStage> stage =
+      stage::StandinStage::Start({.serverPath = STANDIN_SERVER_PATH,
+                                  .serverArgs = ServerArgs(a),
+                                  .browser = a.browser,
+                                  .display = {},
+                                  .windowPosition = "0,0",
+                                  .windowSize = "760,700"},
+                                 &error);
+  if (!stage) {
+    std::fprintf(stderr, "corvane-showcase: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("The stand-in game: %s\nCorvane runs beside it; close its window to end.\n",
+              stage->PageUrl().c_str());
+  std::fflush(stdout);
+  pid_t corvane = xsession::SpawnProcess({CORVANE_PROGRAM}, "", 1);
+  int status = 0;
+  waitpid(corvane, &status, 0);
+  return 0;
+}
+
+void SaveScreenshot(const Bitmap& picture, const std::filesystem::path& path) {
+  if (!picture.IsNull() && ToQImage(picture).save(QString::fromStdString(path.string()))) {
+    std::printf("  saved %s\n", path.c_str());
+  }
+}
+
+int Play(const Arguments& a) {
+  std::string error;
+  auto show = showcase::Showcase::Start(
+      {.serverPath = STANDIN_SERVER_PATH, .serverArgs = ServerArgs(a), .browser = a.browser},
+      &error);
+  if (!show) {
+    std::fprintf(stderr, "corvane-showcase: %s\n", error.c_str());
+    return 1;
+  }
+  CBaseTemplateDlg& window = show->Window();
+  if (!show->RunUntil([&] { return window.Screen().IsAreaLocated(); }, 60s)) {
+    std::fprintf(stderr, "corvane-showcase: Corvane did not find the game (status: %s)\n",
+                 window.SlotText(kSlotStatus).toUtf8().constData());
+    return 1;
+  }
+  std::printf("Corvane found the game in the browser.\n");
+
+  // Monitoring alone: the 500 ms poll, hints on the board display.
+  double monitorCpu = -1;
+  if (a.monitorSeconds > 0) {
+    std::printf("Monitoring for %d s ...\n", a.monitorSeconds);
+    std::fflush(stdout);
+    const double cpu = showcase::ProcessCpuSeconds();
+    show->RunFor(std::chrono::seconds(a.monitorSeconds));
+    monitorCpu = (showcase::ProcessCpuSeconds() - cpu) / a.monitorSeconds * 100.0;
+  }
+  show->ResetFigures();
+
+  const nlohmann::json before = show->Truth();
+  const int finishedBefore = before.value("gamesFinished", 0);
+  std::printf("Clicking AutoPlay; playing %d games ...\n", a.games);
+  std::fflush(stdout);
+  show->Click(window.autoPlayButton);
+  if (!AutoPlayOn) {
+    std::fprintf(stderr, "corvane-showcase: AutoPlay did not start\n");
+    return 1;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  // Ends early when AutoPlay stops by itself or by the user's hand (Stop,
+  // or holding the mouse button still).
+  const bool played = show->RunUntil(
+      [&] {
+        return !AutoPlayOn || show->Truth().value("gamesFinished", 0) >= finishedBefore + a.games;
+      },
+      std::chrono::minutes(4 * a.games));
+  const bool stoppedByUser = !AutoPlayOn;
+  const double playSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  show->RunFor(2s);  // the last game-over screen is read
+  if (AutoPlayOn) show->Click(window.autoPlayButton);
+  const bool stopped = !AutoPlayOn;
+  if (stoppedByUser) std::printf("AutoPlay was stopped before the games were played.\n");
+
+  const std::filesystem::path out = a.out;
+  std::filesystem::create_directories(out);
+  SaveScreenshot(show->ScreenshotOf(show->GameWindow()), out / "browser.png");
+  SaveScreenshot(show->ScreenshotOf(window), out / "corvane.png");
+  SaveScreenshot(
+      ThePlatform().CaptureScreen(0, 0, ThePlatform().ScreenWidth(), ThePlatform().ScreenHeight()),
+      out / "screen.png");
+
+  const nlohmann::json truth = show->Truth();
+  std::vector<int> scores = truth.value("finishedScores", std::vector<int>{});
+  scores.erase(scores.begin(),
+               scores.begin() + std::min<std::size_t>(finishedBefore, scores.size()));
+  int best = 0, total = 0;
+  for (int s : scores) {
+    best = std::max(best, s);
+    total += s;
+  }
+  std::printf("\nStatistics (Corvane's window | the stand-in's own count)\n");
+  std::printf("  %-14s | games finished: %zu\n", window.SlotText(kSlotGames).toUtf8().constData(),
+              scores.size());
+  std::printf("  %-14s | best score: %d\n", window.SlotText(kSlotHiScore).toUtf8().constData(),
+              best);
+  std::printf("  %-14s | tokens won: %d\n", window.SlotText(kSlotTokens).toUtf8().constData(),
+              2 * total);
+  std::printf(
+      "  (a game whose end comes with a Play Again window is answered there and not "
+      "counted)\n");
+
+  std::printf("\nFigures\n");
+  const auto timer = [&](int id) {
+    const auto it = show->TimerDurations().find(id);
+    return it == show->TimerDurations().end() ? showcase::Durations{} : it->second;
+  };
+  const showcase::Durations step = timer(105), finish = timer(112), poll = timer(104);
+  std::printf(
+      "  autoplay tick (scan, statistics, engine call): %.2f ms mean, %.2f ms max, %d ticks\n",
+      step.MeanMs(), step.maxMs, step.count);
+  std::printf("  engine search: %.2f ms mean, %.2f ms max, %d searches\n",
+              show->Searches().MeanMs(), show->Searches().maxMs, show->Searches().count);
+  std::printf("  shot (rescan and the drag, press to cursor back): %.0f ms mean, %d shots\n",
+              finish.MeanMs(), finish.count);
+  if (poll.count > 0) std::printf("  poll tick: %.2f ms mean\n", poll.MeanMs());
+  if (monitorCpu >= 0) {
+    std::printf("  CPU while monitoring for %d s: %.2f %% of a core\n", a.monitorSeconds,
+                monitorCpu);
+  }
+  std::printf("  resident memory: %.1f MiB\n", showcase::ResidentMiB());
+  int aimed = 0, inCell = 0;
+  for (const showcase::ShotRecord& s : show->Shots()) {
+    if (s.aimedCell < 0) continue;
+    ++aimed;
+    if (s.restCell == s.aimedCell) ++inCell;
+  }
+  if (!scores.empty()) {
+    std::printf("  average score per game: %.2f over %zu games (%.0f s of play)\n",
+                static_cast<double>(total) / scores.size(), scores.size(), playSeconds);
+  }
+  if (aimed > 0) {
+    std::printf("  shots that came to rest in the aimed cell: %d of %d (%.1f %%)\n", inCell, aimed,
+                100.0 * inCell / aimed);
+  }
+  if (!played) std::fprintf(stderr, "corvane-showcase: fewer games than asked for in time\n");
+  if (!stopped) std::fprintf(stderr, "corvane-showcase: Stop did not end AutoPlay\n");
+  return played && stopped ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments a;
+  if (!Parse(argc, argv, a)) {
+    Usage();
+    return 2;
+  }
+  if (a.watch) {
+    if (std::getenv("DISPLAY") == nullptr) {
+      std::fprintf(stderr, "corvane-showcase: --watch needs a desktop (DISPLAY)\n");
+      return 2;
+    }
+    return Watch(a);
+  }
+  // Without a display, a private one.
+  std::unique_ptr<xsession::XServer> server;
+  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+    std::string error;
+    server = xsession::XServer::Start({.window_manager = true, .extra = {}}, &error);
+    if (!server) {
+      std::fprintf(stderr, "corvane-showcase: %s\n", error.c_str());
+      return 1;
+    }
+    setenv("DISPLAY", server->Display().c_str(), 1);
+    std::printf("No display: running on a private Xvfb (%s) with openbox.\n",
+                server->Display().c_str());
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(kOwnWindowClass));
+    QApplication::setQuitOnLastWindowClosed(false);
+    result = Play(a);
+  }
+  return result;
+}
