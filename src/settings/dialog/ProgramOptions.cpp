@@ -1,0 +1,331 @@
+#include "settings/dialog/ProgramOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "engine/TableModel.h"
+#include "settings/Config.h"
+#include "settings/Settings.h"
+#include "settings/dialog/WaveSound.h"
+#include "skin/ControlIds.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kSpeedMin = 1;
+constexpr int kSpeedMax = 10;
+constexpr int kDefaultSpeedPosition = 7;
+
+// Icons of the test (red play triangle) and browse (open folder) buttons.
+constexpr int kPlayIconId = 133;
+constexpr int kFolderIconId = 134;
+
+// The button icons, once the resource icons exist; until then the buttons
+// show a text stand-in.
+QIcon ButtonIcon(int /*iconId*/) {
+  return QIcon();
+}
+
+template <typename W>
+W* Named(W* widget, int id) {
+  widget->setObjectName(ControlName(id));
+  return widget;
+}
+
+// A small square button that shows an icon (or, while there is no icon, a
+// one-character stand-in) and says what it does in its tooltip.
+QPushButton* IconButton(int id, int iconId, const QString& fallbackText, const QString& name) {
+  auto* button = Named(new QPushButton, id);
+  const QIcon icon = ButtonIcon(iconId);
+  if (icon.isNull()) {
+    button->setText(fallbackText);
+  } else {
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+  }
+  button->setToolTip(name);
+  button->setAccessibleName(name);
+  button->setAutoDefault(false);
+  button->setFixedWidth(30);
+  return button;
+}
+
+// A group box's own layout, a little tighter than the style's default.
+template <typename L>
+L* GroupLayout(QGroupBox* group) {
+  auto* layout = new L(group);
+  layout->setContentsMargins(8, 4, 8, 6);
+  layout->setSpacing(4);
+  return layout;
+}
+
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : widgets)
+    row->addWidget(w);
+  return row;
+}
+
+}  // namespace
+
+CProgramOptions::CProgramOptions(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Program options"));
+  BuildControls();
+  InitFromSettings();
+}
+
+CProgramOptions::~CProgramOptions() = default;
+
+QString CProgramOptions::PlaySpeedText(int position) {
+  return QStringLiteral("Play Speed        %1  ").arg(position);
+}
+
+void CProgramOptions::BuildControls() {
+  // General
+  alwaysOnTop_ = Named(new QCheckBox(QStringLiteral("Always on top")), kIdAlwaysOnTop);
+  alwaysHint_ = Named(new QCheckBox(QStringLiteral("Always hint")), kIdAlwaysHint);
+  minimizeToTray_ = Named(new QCheckBox(QStringLiteral("Minimize to tray")), kIdMinimizeToTray);
+  auto* general = new QGroupBox(QStringLiteral("General"));
+  auto* generalLayout = GroupLayout<QVBoxLayout>(general);
+  generalLayout->addWidget(alwaysOnTop_);
+  generalLayout->addWidget(alwaysHint_);
+  generalLayout->addWidget(minimizeToTray_);
+
+  // Auto play
+  alwaysPlayAgain_ = Named(new QCheckBox(QStringLiteral("Always play again")), kIdAlwaysPlayAgain);
+  playTime_ = Named(new QComboBox, kIdPlayTime);
+  playTime_->addItems({QStringLiteral("1 hour"), QStringLiteral("2 hour"), QStringLiteral("4 hour"),
+                       QStringLiteral("8 hour"), QStringLiteral("16 hour"),
+                       QStringLiteral("24 hour"), QStringLiteral("Never Stop")});
+  auto* playTimeLabel = new QLabel(QStringLiteral("Play Time"));
+  playTimeLabel->setBuddy(playTime_);
+  auto* autoPlay = new QGroupBox(QStringLiteral("Auto play"));
+  auto* autoPlayLayout = GroupLayout<QVBoxLayout>(autoPlay);
+  autoPlayLayout->addWidget(alwaysPlayAgain_);
+  auto* playTimeRow = Row({playTimeLabel, playTime_});
+  playTimeRow->setStretch(1, 1);
+  autoPlayLayout->addLayout(playTimeRow);
+
+  // Sound
+  playSound_ = Named(new QCheckBox(QStringLiteral("Play sound on startup")), kIdPlaySound);
+  soundFile_ = Named(new QLineEdit, kIdSoundFile);
+  soundFile_->setAccessibleName(QStringLiteral("Sound file"));
+  test_ =
+      IconButton(kIdSoundTest, kPlayIconId, QStringLiteral("\u25B6"), QStringLiteral("Test sound"));
+  browse_ =
+      IconButton(kIdSoundBrowse, kFolderIconId, QStringLiteral("\u2026"), QStringLiteral("Browse"));
+  auto* sound = new QGroupBox(QStringLiteral("Sound"));
+  auto* soundLayout = GroupLayout<QVBoxLayout>(sound);
+  soundLayout->addWidget(playSound_);
+  auto* soundRow = Row({soundFile_, test_, browse_});
+  soundRow->setSpacing(3);
+  soundLayout->addLayout(soundRow);
+
+  // Play speed: 1 (fast, left) to 10 (slow, right).
+  speed_ = Named(new QSlider(Qt::Horizontal), kIdPlaySpeed);
+  speed_->setRange(kSpeedMin, kSpeedMax);
+  speed_->setSingleStep(1);
+  speed_->setPageStep(1);
+  speed_->setTickInterval(1);
+  speed_->setTickPosition(QSlider::TicksBelow);
+  speed_->setAccessibleName(QStringLiteral("Play speed"));
+  speedGroup_ = Named(new QGroupBox(QStringLiteral("Play Speed")), kIdPlaySpeedGroup);
+  auto* speedLayout = GroupLayout<QHBoxLayout>(speedGroup_);
+  speedLayout->addWidget(new QLabel(QStringLiteral("fast")));
+  speedLayout->addWidget(speed_, 1);
+  speedLayout->addWidget(new QLabel(QStringLiteral("slow")));
+
+  // The three answers to the game's prompts, two radio buttons each.
+  auto radioPair = [](const QString& title, QRadioButton* yes, QRadioButton* no) {
+    auto* group = new QGroupBox(title);
+    auto* layout = GroupLayout<QVBoxLayout>(group);
+    layout->addWidget(yes);
+    layout->addWidget(no);
+    return group;
+  };
+  allow_ = Named(new QRadioButton(QStringLiteral("Allow")), kIdJoinAllow);
+  deny_ = Named(new QRadioButton(QStringLiteral("Deny")), kIdJoinDeny);
+  playRobot_ = Named(new QRadioButton(QStringLiteral("Play Robot")), kIdMissingPlayRobot);
+  wait_ = Named(new QRadioButton(QStringLiteral("Wait")), kIdMissingWait);
+  extend_ = Named(new QRadioButton(QStringLiteral("Extend")), kIdOutOfTimeExtend);
+  dontExtend_ = Named(new QRadioButton(QStringLiteral("Don't Extend")), kIdOutOfTimeDontExtend);
+
+  // OK, Default, Cancel
+  ok_ = Named(new QPushButton(QStringLiteral("OK")), kIdOptionsOk);
+  ok_->setDefault(true);
+  default_ = Named(new QPushButton(QStringLiteral("Default")), kIdOptionsDefault);
+  cancel_ = Named(new QPushButton(QStringLiteral("Cancel")), kIdOptionsCancel);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(general);
+  left->addWidget(autoPlay);
+  left->addWidget(sound);
+  left->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(speedGroup_);
+  right->addWidget(radioPair(QStringLiteral("Joining Player"), allow_, deny_));
+  right->addWidget(radioPair(QStringLiteral("Missing Players"), playRobot_, wait_));
+  right->addWidget(radioPair(QStringLiteral("Out of time"), extend_, dontExtend_));
+  right->addStretch(1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(default_);
+  buttons->addStretch(1);
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(8, 8, 8, 8);
+  top->addLayout(columns);
+  top->addLayout(buttons);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(playSound_, &QCheckBox::clicked, this, &CProgramOptions::OnSoundClicked);
+  connect(alwaysPlayAgain_, &QCheckBox::clicked, this, &CProgramOptions::OnPlayAgainClicked);
+  // Only a choice of the user counts: selections made by the dialog itself
+  // (initialisation, Default, unchecking "Always play again") must not turn
+  // playing again on.
+  connect(playTime_, &QComboBox::activated, this, &CProgramOptions::OnPlayTimeChosen);
+  connect(speed_, &QSlider::valueChanged, this, &CProgramOptions::OnSpeedMoved);
+  connect(test_, &QPushButton::clicked, this, &CProgramOptions::OnTest);
+  connect(browse_, &QPushButton::clicked, this, &CProgramOptions::OnBrowse);
+  connect(default_, &QPushButton::clicked, this, &CProgramOptions::OnDefault);
+  connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
+  connect(cancel_, &QPushButton::clicked, this, &CProgramOptions::reject);
+}
+
+// Fills the controls from the in-memory settings (not from the file).
+void CProgramOptions::InitFromSettings() {
+  alwaysHint_->setChecked(AlwaysHint);
+  minimizeToTray_->setChecked(MinimizeToTray);
+  alwaysOnTop_->setChecked(AlwaysOnTop);
+  alwaysPlayAgain_->setChecked(AlwaysPlayAgain);
+  playAgain_ = AlwaysPlayAgain;
+  playSound_->setChecked(PlaySoundOnStart2);
+  playTime_->setCurrentIndex(PlayTime >= 0 && PlayTime <= kNeverStopIndex ? PlayTime : -1);
+  soundFile_->setText(QString::fromStdString(SoundFile));
+  if (PlaySpeed < kSpeedMin || PlaySpeed > kSpeedMax) PlaySpeed = kDefaultSpeedPosition;
+  speed_->setValue(PlaySpeed);
+  speedGroup_->setTitle(PlaySpeedText(speed_->value()));
+
+  OnSoundClicked();
+  OnPlayAgainClicked();
+
+  (MissingPlayer ? playRobot_ : wait_)->setChecked(true);
+  (JoiningPlayer ? allow_ : deny_)->setChecked(true);
+  (outoftime ? extend_ : dontExtend_)->setChecked(true);
+}
+
+void CProgramOptions::OnSoundClicked() {
+  const bool on = playSound_->isChecked();
+  soundFile_->setEnabled(on);
+  test_->setEnabled(on);
+  browse_->setEnabled(on);
+}
+
+void CProgramOptions::OnPlayAgainClicked() {
+  const bool was = playAgain_;
+  playAgain_ = alwaysPlayAgain_->isChecked();
+  playTime_->setEnabled(playAgain_);
+  // A play time limit needs playing again: switching it off means no limit.
+  if (was && !playAgain_) playTime_->setCurrentIndex(kNeverStopIndex);
+}
+
+void CProgramOptions::OnPlayTimeChosen() {
+  playAgain_ = true;
+  alwaysPlayAgain_->setChecked(true);
+  playTime_->setEnabled(true);
+}
+
+void CProgramOptions::OnSpeedMoved(int position) {
+  speedGroup_->setTitle(PlaySpeedText(position));
+}
+
+void CProgramOptions::OnTest() {
+  const std::string name = soundFile_->text().toStdString();
+  if (!name.empty()) PlayWaveFileAsync(ResolveSoundPath(GetProgramFolder(), name));
+}
+
+void CProgramOptions::OnBrowse() {
+  // Lists the wave files at first; any file can still be typed in, and a
+  // name typed without extension gets ".wav".
+  QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.wav"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("wav"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return;
+  soundFile_->setText(QDir::toNativeSeparators(QFileInfo(chosen.front()).absoluteFilePath()));
+}
+
+void CProgramOptions::OnDefault() {
+  alwaysHint_->setChecked(kDefaultAlwaysHint);
+  minimizeToTray_->setChecked(kDefaultMinimizeToTray);
+  alwaysOnTop_->setChecked(kDefaultAlwaysOnTop);
+  alwaysPlayAgain_->setChecked(kDefaultAlwaysPlayAgain);
+  playAgain_ = kDefaultAlwaysPlayAgain;
+  playSound_->setChecked(kDefaultPlaySoundOnStart2);
+  soundFile_->setText(QString::fromUtf8(kDefaultSoundFile));
+  playTime_->setCurrentIndex(kNeverStopIndex);
+  speed_->setValue(kDefaultSpeedPosition);
+  speedGroup_->setTitle(PlaySpeedText(speed_->value()));
+
+  OnSoundClicked();
+  OnPlayAgainClicked();
+
+  extend_->setChecked(true);
+  playRobot_->setChecked(true);
+  allow_->setChecked(true);
+}
+
+void CProgramOptions::accept() {
+  // The three answers take effect in memory at once.
+  outoftime = extend_->isChecked();
+  MissingPlayer = playRobot_->isChecked();
+  JoiningPlayer = allow_->isChecked();
+
+  SettingsValues values;
+  values.PlaySpeed = speed_->value();
+  values.AlwaysHint = alwaysHint_->isChecked();
+  values.MinimizeToTray = minimizeToTray_->isChecked();
+  values.AlwaysOnTop = alwaysOnTop_->isChecked();
+  values.AlwaysPlayAgain = alwaysPlayAgain_->isChecked();
+  values.PlayTime = playTime_->currentIndex();  // -1 when nothing is selected
+  values.PlaySoundOnStart2 = playSound_->isChecked();
+  values.SoundFile = soundFile_->text().toStdString();
+  values.outoftime = outoftime;
+  values.JoiningPlayer = JoiningPlayer;
+  values.MissingPlayer = MissingPlayer;
+  // A failed write shows in the reload that follows: the old values return.
+  SaveSettings(values);
+
+  // The next engine call searches again under the new settings.
+  ForceEvaluate = true;
+  QDialog::accept();
+}
+
+bool RunProgramOptions(QWidget* parent) {
+  CProgramOptions dialog(parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  LoadSettings();
+  return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,24 @@
+#pragma once
+// Plays a wave file without waiting for it.
+
+#include <functional>
+#include <string>
+
+namespace corvane {
+
+// Starts playing the wave file at path and returns at once. A missing or
+// unplayable file, or a machine without a sound device, plays nothing and
+// reports nothing. Needs a QCoreApplication; may be called from any thread
+// (the sound is started on the application's thread).
+void PlayWaveFileAsync(const std::string& path);
+
+// The playing time in milliseconds of the wave file at path (PCM or float
+// samples), or -1 when it is missing, not a wave file, of another encoding
+// or cut short.
+int WaveFileDurationMs(const std::string& path);
+
+// Makes PlayWaveFileAsync hand every path to player instead of playing it
+// (tests); an empty function restores the real player.
+void SetWavePlayerOverride(std::function<void(const std::string&)> player);
+
+}  // namespace corvane
