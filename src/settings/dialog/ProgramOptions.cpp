@@ -14,12 +14,15 @@
 #include <QSlider>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <string>
 
 #include "engine/TableModel.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "settings/dialog/WaveSound.h"
 #include "skin/ControlIds.h"
+#include "skin/ResourcePixmap.h"
 
 namespace corvane {
 
@@ -27,17 +30,10 @@ namespace {
 
 constexpr int kSpeedMin = 1;
 constexpr int kSpeedMax = 10;
-constexpr int kDefaultSpeedPosition = 7;
 
 // Icons of the test (red play triangle) and browse (open folder) buttons.
 constexpr int kPlayIconId = 133;
 constexpr int kFolderIconId = 134;
-
-// The button icons, once the resource icons exist; until then the buttons
-// show a text stand-in.
-QIcon ButtonIcon(int /*iconId*/) {
-  return QIcon();
-}
 
 template <typename W>
 W* Named(W* widget, int id) {
@@ -45,11 +41,11 @@ W* Named(W* widget, int id) {
   return widget;
 }
 
-// A small square button that shows an icon (or, while there is no icon, a
-// one-character stand-in) and says what it does in its tooltip.
+// A small button that shows an icon (a one-character stand-in when the icon
+// is missing) and says what it does in its tooltip.
 QPushButton* IconButton(int id, int iconId, const QString& fallbackText, const QString& name) {
   auto* button = Named(new QPushButton, id);
-  const QIcon icon = ButtonIcon(iconId);
+  const QIcon icon = ResourceIcon(iconId);
   if (icon.isNull()) {
     button->setText(fallbackText);
   } else {
@@ -220,7 +216,7 @@ void CProgramOptions::InitFromSettings() {
   playSound_->setChecked(PlaySoundOnStart2);
   playTime_->setCurrentIndex(PlayTime >= 0 && PlayTime <= kNeverStopIndex ? PlayTime : -1);
   soundFile_->setText(QString::fromStdString(SoundFile));
-  if (PlaySpeed < kSpeedMin || PlaySpeed > kSpeedMax) PlaySpeed = kDefaultSpeedPosition;
+  if (PlaySpeed < kSpeedMin || PlaySpeed > kSpeedMax) PlaySpeed = kDefaultPlaySpeed;
   speed_->setValue(PlaySpeed);
   speedGroup_->setTitle(PlaySpeedText(speed_->value()));
 
@@ -284,7 +280,7 @@ void CProgramOptions::OnDefault() {
   playSound_->setChecked(kDefaultPlaySoundOnStart2);
   soundFile_->setText(QString::fromUtf8(kDefaultSoundFile));
   playTime_->setCurrentIndex(kNeverStopIndex);
-  speed_->setValue(kDefaultSpeedPosition);
+  speed_->setValue(kDefaultPlaySpeed);
   speedGroup_->setTitle(PlaySpeedText(speed_->value()));
 
   OnSoundClicked();

@@ -159,6 +159,8 @@ TEST_F(ProgramOptionsTest, ShowsTheInMemorySettings) {
     EXPECT_NE(Get<QPushButton>(id), nullptr);
   EXPECT_EQ(Get<QPushButton>(kIdSoundTest)->toolTip(), "Test sound");
   EXPECT_EQ(Get<QPushButton>(kIdSoundBrowse)->toolTip(), "Browse");
+  EXPECT_FALSE(Get<QPushButton>(kIdSoundTest)->icon().isNull());
+  EXPECT_FALSE(Get<QPushButton>(kIdSoundBrowse)->icon().isNull());
   EXPECT_TRUE(Get<QPushButton>(kIdOptionsOk)->isDefault());
 }
 
