@@ -118,7 +118,11 @@ nlohmann::json Showcase::Truth() const {
 }
 
 void Showcase::Click(const QWidget& widget) {
-  const QPoint centre = widget.mapToGlobal(widget.rect().center());
+  Click(widget, widget.rect().center());
+}
+
+void Showcase::Click(const QWidget& widget, QPoint at) {
+  const QPoint centre = widget.mapToGlobal(at);
   const MouseButton primary =
       platform_->ButtonsSwapped() ? MouseButton::kRight : MouseButton::kLeft;
   platform_->MoveCursor({centre.x(), centre.y()});

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+
 #include "app/gui/CBaseTemplateDlg.h"
 #include "platform/x11/X11Platform.h"
 #include "stage/StandinStage.h"
@@ -62,8 +64,11 @@ class Showcase {
   // The stand-in's ground truth (an empty object when the server does not answer).
   nlohmann::json Truth() const;
 
-  // A real click of the primary button at the centre of a widget.
+  // A real click of the primary button at the centre of a widget, or at a
+  // point of it (a radio button or check box takes clicks only on its
+  // indicator and label).
   void Click(const QWidget& widget);
+  void Click(const QWidget& widget, QPoint at);
   // Runs the event loop until `done` holds (checked every few milliseconds)
   // or `limit` passes; returns whether `done` held.
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
