@@ -10,6 +10,7 @@
 
 #include "settings/Config.h"
 #include "settings/TestFolder.h"
+#include "settings/UnusualSettings.h"
 
 namespace corvane {
 namespace {
@@ -19,21 +20,8 @@ using testing::ReadFileBytes;
 using testing::TestFolder;
 using testing::WriteFileBytes;
 
-// Every value different from its default.
 SettingsValues Unusual() {
-  SettingsValues v;
-  v.PlaySpeed = 3;
-  v.AlwaysHint = false;
-  v.MinimizeToTray = true;
-  v.AlwaysOnTop = false;
-  v.AlwaysPlayAgain = false;
-  v.PlayTime = 6;
-  v.PlaySoundOnStart2 = true;
-  v.SoundFile = "sounds\\start up.wav";
-  v.outoftime = false;
-  v.JoiningPlayer = false;
-  v.MissingPlayer = false;
-  return v;
+  return testing::UnusualSettings();
 }
 
 // Points the settings file at a fresh folder, and scrambles the values so

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -23,11 +24,12 @@
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/ControlIds.h"
+#include "ticker/LoopbackServer.h"
 
 namespace corvane {
 namespace {
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -94,7 +96,8 @@ struct DensityCase {
   QSize size;  // empty: the template size
 };
 
-class MainWindowDensity : public MainWindowTest, public testing::WithParamInterface<DensityCase> {};
+class MainWindowDensity : public MainWindowTest,
+                          public ::testing::WithParamInterface<DensityCase> {};
 
 TEST_P(MainWindowDensity, WindowSizeFollowsTheScreenDensity) {
   auto w = StartWindow(GetParam().dotsPerInch);
@@ -107,9 +110,9 @@ TEST_P(MainWindowDensity, WindowSizeFollowsTheScreenDensity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowDensity,
-                         testing::Values(DensityCase{96, {}}, DensityCase{120, {233, 387}},
-                                         DensityCase{144, {233, 396}},
-                                         DensityCase{192, {233, 455}}));
+                         ::testing::Values(DensityCase{96, {}}, DensityCase{120, {233, 387}},
+                                           DensityCase{144, {233, 396}},
+                                           DensityCase{192, {233, 455}}));
 
 TEST_F(MainWindowTest, CollapseAndExpandRestoreTheExactGeometry) {
   auto w = StartWindow();
@@ -181,6 +184,31 @@ TEST_F(MainWindowTest, HoldingControlAtStartSkipsTheNewsTicker) {
   WriteSettings("AlwaysOnTop:=0\n", "[NEWS]\nTickerUrl=http://127.0.0.1:9/ticker.txt\n");
   auto w = StartWindow();
   EXPECT_TRUE(w->TickerStarted());
+}
+
+TEST_F(MainWindowTest, DueNewsShowsInTheStatusBar) {
+  const QDate today = QDate::currentDate();
+  const QByteArray item = today.addDays(-1).toString("M/d/yyyy").toLatin1() + " 9:00 AM\n" +
+                          today.addDays(1).toString("M/d/yyyy").toLatin1() + " 9:00 PM\n" +
+                          "600\nALL\nCorvane news: a long line that scrolls through the strip\n";
+  corvane::testing::LoopbackServer server([&](const QByteArray&, int) {
+    return corvane::testing::LoopbackServer::Response("200 OK", item);
+  });
+  ASSERT_TRUE(server.IsListening());
+  desktop_.KeyUp(Key::kControl);
+  WriteSettings("AlwaysOnTop:=0\n", "[NEWS]\nTickerUrl=" + server.Url() + "\n");
+  auto w = StartWindow();
+  const QRect area(152, 311, 71, 14);
+  const auto strip = [&]() -> QWidget* {
+    for (QWidget* child : w->Client()->findChildren<QWidget*>()) {
+      if (child->objectName() != ControlName(kIdTickerArea) && child->geometry() == area &&
+          child->isVisible()) {
+        return child;
+      }
+    }
+    return nullptr;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return strip() != nullptr; }, 5000)) << "no news strip";
 }
 
 TEST_F(MainWindowTest, EscapeEndsTheWindow) {
@@ -255,6 +283,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("corvane"));
-  testing::InitGoogleTest(&argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -21,21 +21,20 @@
 #include "app/gui/QtTimerHost.h"
 #include "app/support/SupportCalls.h"
 #include "platform/x11/X11Platform.h"
-#include "xsession/XServer.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/ResourcePixmap.h"
+#include "support/QtOnPrivateX.h"
+#include "xsession/XServer.h"
 
 namespace corvane {
 namespace {
 
-xsession::XServer* g_server = nullptr;
-
-class X11MainWindowTest : public testing::Test {
+class X11MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    platform_ = X11Platform::Connect(g_server->Display(), &error);
+    platform_ = X11Platform::Connect(testing::PrivateXServer()->Display(), &error);
     ASSERT_NE(platform_, nullptr) << error;
     scope_ = std::make_unique<PlatformScope>(*platform_);
     ASSERT_TRUE(dir_.isValid());
@@ -137,8 +136,8 @@ TEST_F(X11MainWindowTest, BugReportWindowPausesThePoll) {
 
 TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   pid_t tray = xsession::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                      "pixel", "--width", "120", "--height", "24"},
-                                     g_server->Display());
+                                       "pixel", "--width", "120", "--height", "24"},
+                                      testing::PrivateXServer()->Display());
   ASSERT_TRUE(xsession::WaitFor([] {
     QCoreApplication::processEvents();
     return QSystemTrayIcon::isSystemTrayAvailable();
@@ -202,21 +201,5 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
 }  // namespace corvane
 
 int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  std::string error;
-  auto server = corvane::xsession::XServer::Start({.window_manager = true, .extra = {}}, &error);
-  if (!server) {
-    std::fprintf(stderr, "no X server: %s\n", error.c_str());
-    return 1;
-  }
-  corvane::g_server = server.get();
-  setenv("DISPLAY", server->Display().c_str(), 1);
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("corvane"));
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-  const int result = RUN_ALL_TESTS();
-  return result;
+  return corvane::testing::RunQtTestsOnPrivateX(argc, argv);
 }

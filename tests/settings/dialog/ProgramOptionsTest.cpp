@@ -23,6 +23,7 @@
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "settings/TestFolder.h"
+#include "settings/UnusualSettings.h"
 #include "settings/dialog/WaveSound.h"
 #include "skin/ControlIds.h"
 
@@ -33,20 +34,13 @@ using testing::ReadFileBytes;
 using testing::TestFolder;
 using testing::WriteFileBytes;
 
-// Every value different from its default.
+// Every value different from its default, playing again on (with a play
+// time) so that the list is enabled.
 SettingsValues Unusual() {
-  SettingsValues v;
-  v.PlaySpeed = 3;
-  v.AlwaysHint = false;
-  v.MinimizeToTray = true;
-  v.AlwaysOnTop = false;
+  SettingsValues v = testing::UnusualSettings();
   v.AlwaysPlayAgain = true;
   v.PlayTime = 2;
-  v.PlaySoundOnStart2 = true;
   v.SoundFile = "sounds/start.wav";
-  v.outoftime = false;
-  v.JoiningPlayer = false;
-  v.MissingPlayer = false;
   return v;
 }
 

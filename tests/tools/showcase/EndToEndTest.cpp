@@ -25,7 +25,7 @@
 #include "settings/dialog/ProgramOptions.h"
 #include "showcase/Showcase.h"
 #include "skin/ControlIds.h"
-#include "xsession/XServer.h"
+#include "support/QtOnPrivateX.h"
 
 namespace corvane {
 namespace {
@@ -41,7 +41,7 @@ std::vector<std::pair<int, int>> AnswersSince(const nlohmann::json& truth, std::
   return out;
 }
 
-class EndToEnd : public testing::Test {
+class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -168,18 +168,5 @@ TEST_F(EndToEnd, PlaysThreeGamesByRealClicksAndEveryControlWorks) {
 }  // namespace corvane
 
 int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  std::string error;
-  auto server = corvane::xsession::XServer::Start({.window_manager = true, .extra = {}}, &error);
-  if (!server) {
-    std::fprintf(stderr, "no X server: %s\n", error.c_str());
-    return 1;
-  }
-  setenv("DISPLAY", server->Display().c_str(), 1);
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("corvane"));
-  QApplication::setQuitOnLastWindowClosed(false);
-  return RUN_ALL_TESTS();
+  return corvane::testing::RunQtTestsOnPrivateX(argc, argv);
 }
