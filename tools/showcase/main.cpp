@@ -134,6 +134,9 @@ int Play(const Arguments& a) {
     show->RunFor(std::chrono::seconds(a.monitorSeconds));
     monitorCpu = (showcase::ProcessCpuSeconds() - cpu) / a.monitorSeconds * 100.0;
   }
+  const auto monitorPoll = show->TimerDurations().find(104);
+  const showcase::Durations monitorTick =
+      monitorPoll == show->TimerDurations().end() ? showcase::Durations{} : monitorPoll->second;
   show->ResetFigures();
 
   const nlohmann::json before = show->Truth();
@@ -202,7 +205,11 @@ int Play(const Arguments& a) {
               show->Searches().MeanMs(), show->Searches().maxMs, show->Searches().count);
   std::printf("  shot (rescan and the drag, press to cursor back): %.0f ms mean, %d shots\n",
               finish.MeanMs(), finish.count);
-  if (poll.count > 0) std::printf("  poll tick: %.2f ms mean\n", poll.MeanMs());
+  if (monitorTick.count > 0) {
+    std::printf("  monitor tick (scan, statistics, display, hint): %.2f ms mean, %.2f ms max\n",
+                monitorTick.MeanMs(), monitorTick.maxMs);
+  }
+  if (poll.count > 0) std::printf("  poll tick while playing: %.2f ms mean\n", poll.MeanMs());
   if (monitorCpu >= 0) {
     std::printf("  CPU while monitoring for %d s: %.2f %% of a core\n", a.monitorSeconds,
                 monitorCpu);

@@ -1,9 +1,9 @@
 // Corvane's real window beside the stand-in in Chromium, on a private Xvfb
-// with openbox, driven by real clicks: Show Hint draws its markers, the
-// options dialog's change takes effect after OK, AutoPlay plays three games
-// and answers the stand-in's prompt windows as the settings say, the
-// statistics slots equal the stand-in's own counts, Stop ends AutoPlay, and
-// holding the mouse button still for three seconds ends it too.
+// with openbox, driven by real clicks: Show Hint draws its markers, Play
+// Hint plays one shot, the options dialog's change takes effect after OK, AutoPlay plays three
+// games and answers the stand-in's prompt windows as the settings say, the statistics slots equal
+// the stand-in's own counts, Stop ends AutoPlay, and holding the mouse button still for three
+// seconds ends it too.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +93,17 @@ TEST_F(EndToEnd, PlaysThreeGamesByRealClicksAndEveryControlWorks) {
       },
       10s))
       << "no marker after Show Hint";
+
+  // Play Hint performs one action list (the table's button, then a shot)
+  // and ends by itself each time.
+  const int shotsAtStart = show_->Truth().value("playerShots", 0);
+  const auto shotPlayed = [&] { return show_->Truth().value("playerShots", 0) > shotsAtStart; };
+  for (int press = 0; press < 4 && !shotPlayed(); ++press) {
+    show_->Click(window.playHintButton);
+    EXPECT_TRUE(show_->RunUntil([] { return !AutoPlayOn; }, 10s)) << "Play Hint did not end";
+    show_->RunUntil(shotPlayed, 3s);
+  }
+  EXPECT_TRUE(shotPlayed()) << "Play Hint never played a shot";
 
   // The options dialog: Deny joining players, then OK.
   QTimer::singleShot(500ms, [&] {
