@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -195,6 +198,65 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   EXPECT_FALSE(w->TrayIcon()->isVisible());
   EXPECT_EQ(finished.count(), 1);
   xsession::StopProcess(tray);
+}
+
+// The program itself: its window appears on the desktop with its title and
+// class, and closing it through the window manager's protocol ends the
+// process with code 0.
+TEST_F(X11MainWindowTest, TheProgramStartsAndEndsWhenItsWindowIsClosed) {
+  const std::string display = testing::PrivateXServer()->Display();
+  pid_t program = xsession::SpawnProcess({CORVANE_PROGRAM}, display);
+  WindowId window = kNoWindow;
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        for (WindowId w : ThePlatform().TopLevelWindows()) {
+          if (ThePlatform().ClassName(w) == "corvane" &&
+              ThePlatform().WindowText(w) == "Corvane 1.0 - Pogo version" &&
+              ThePlatform().IsVisible(w)) {
+            window = w;
+          }
+        }
+        return window != kNoWindow;
+      },
+      std::chrono::seconds(20)))
+      << "no Corvane window";
+
+  xsession::TestClient client(display);
+  xcb_client_message_event_t close{};
+  close.response_type = XCB_CLIENT_MESSAGE;
+  close.format = 32;
+  close.window = static_cast<xcb_window_t>(window);
+  close.type = client.Atom("WM_PROTOCOLS");
+  close.data.data32[0] = client.Atom("WM_DELETE_WINDOW");
+  close.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(client.Connection(), 0, close.window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&close));
+  client.Sync();
+  int status = -1;
+  EXPECT_TRUE(xsession::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
+                                std::chrono::seconds(10)))
+      << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  if (!WIFEXITED(status)) xsession::StopProcess(program);
+}
+
+// Without any display the program says why and ends with code 1.
+TEST(X11Program, WithoutADisplayItSaysWhyAndEnds) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t program = xsession::SpawnProcess({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "sh",
+                                          "-c", std::string(CORVANE_PROGRAM) + " 2>&1"},
+                                         "", out[1]);
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, n);
+  close(out[0]);
+  int status = -1;
+  waitpid(program, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  EXPECT_NE(text.find("corvane: "), std::string::npos) << text;
 }
 
 }  // namespace
