@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <fstream>
 
@@ -150,6 +152,12 @@ bool Showcase::RunUntil(const std::function<bool()>& done, std::chrono::millisec
 
 void Showcase::RunFor(std::chrono::milliseconds time) {
   RunUntil([] { return false; }, time);
+}
+
+void Showcase::RunProgramAlone(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 Bitmap Showcase::ScreenshotOf(WindowId w) const {

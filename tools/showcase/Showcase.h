@@ -73,6 +73,9 @@ class Showcase {
   // or `limit` passes; returns whether `done` held.
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
   void RunFor(std::chrono::milliseconds time);
+  // Only the program's own event loop for that time, as a user's session
+  // would run it: no watching of the game (for measuring the program alone).
+  void RunProgramAlone(std::chrono::milliseconds time);
 
   // What the X server shows of a window (frame included) or of a widget.
   Bitmap ScreenshotOf(WindowId w) const;

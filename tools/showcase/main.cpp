@@ -131,7 +131,7 @@ int Play(const Arguments& a) {
     std::printf("Monitoring for %d s ...\n", a.monitorSeconds);
     std::fflush(stdout);
     const double cpu = showcase::ProcessCpuSeconds();
-    show->RunFor(std::chrono::seconds(a.monitorSeconds));
+    show->RunProgramAlone(std::chrono::seconds(a.monitorSeconds));
     monitorCpu = (showcase::ProcessCpuSeconds() - cpu) / a.monitorSeconds * 100.0;
   }
   const auto monitorPoll = show->TimerDurations().find(104);
