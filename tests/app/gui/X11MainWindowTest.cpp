@@ -69,6 +69,9 @@ class X11MainWindowTest : public ::testing::Test {
   std::unique_ptr<PlatformScope> scope_;
 };
 
+// Waits on the window manager and the tray, generous for loaded machines.
+constexpr std::chrono::milliseconds kSlowWait(15000);
+
 // Share of pixels whose channels differ by more than 16.
 double DifferentShare(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 1.0;
@@ -141,17 +144,23 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   pid_t tray = xsession::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                        "pixel", "--width", "120", "--height", "24"},
                                       testing::PrivateXServer()->Display());
-  ASSERT_TRUE(xsession::WaitFor([] {
-    QCoreApplication::processEvents();
-    return QSystemTrayIcon::isSystemTrayAvailable();
-  })) << "trayer did not provide a tray";
+  ASSERT_TRUE(xsession::WaitFor(
+      [] {
+        QCoreApplication::processEvents();
+        return QSystemTrayIcon::isSystemTrayAvailable();
+      },
+      kSlowWait))
+      << "trayer did not provide a tray";
   auto w = Start();
   EXPECT_FALSE(w->TrayIcon()->isVisible());
   w->showMinimized();
-  ASSERT_TRUE(xsession::WaitFor([&] {
-    QCoreApplication::processEvents();
-    return !w->isVisible();
-  })) << "not hidden into the tray";
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        QCoreApplication::processEvents();
+        return !w->isVisible();
+      },
+      kSlowWait))
+      << "not hidden into the tray";
   EXPECT_TRUE(w->TrayIcon()->isVisible());
   EXPECT_EQ(w->TrayIcon()->toolTip(), QStringLiteral("Corvane"));
 
@@ -160,37 +169,44 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   // icon's size.
   Platform& p = ThePlatform();
   ScreenPoint centre{-1, -1};
-  ASSERT_TRUE(xsession::WaitFor([&] {
-    QCoreApplication::processEvents();
-    for (WindowId top : p.TopLevelWindows()) {
-      if (p.ClassName(top) == "corvane") continue;
-      for (WindowId child : p.ChildWindows(top)) {
-        const auto r = p.WindowRect(child);
-        if (r && p.IsVisible(child) && r->Width() == 22 && r->Height() == 22 &&
-            p.ClassName(child) == "corvane") {
-          centre = {r->left + 11, r->top + 11};
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        QCoreApplication::processEvents();
+        for (WindowId top : p.TopLevelWindows()) {
+          if (p.ClassName(top) == "corvane") continue;
+          for (WindowId child : p.ChildWindows(top)) {
+            const auto r = p.WindowRect(child);
+            if (r && p.IsVisible(child) && r->Width() == 22 && r->Height() == 22 &&
+                p.ClassName(child) == "corvane") {
+              centre = {r->left + 11, r->top + 11};
+            }
+          }
         }
-      }
-    }
-    return centre.x >= 0;
-  })) << "no icon in the tray";
+        return centre.x >= 0;
+      },
+      kSlowWait))
+      << "no icon in the tray";
   p.MoveCursor(centre);
   QTest::qWait(100);
   for (int i = 0; i < 2; ++i) {
     p.ButtonDown(MouseButton::kLeft);
     p.ButtonUp(MouseButton::kLeft);
   }
-  EXPECT_TRUE(xsession::WaitFor([&] {
-    QCoreApplication::processEvents();
-    return w->isVisible() && !w->TrayIcon()->isVisible();
-  }));
+  EXPECT_TRUE(xsession::WaitFor(
+      [&] {
+        QCoreApplication::processEvents();
+        return w->isVisible() && !w->TrayIcon()->isVisible();
+      },
+      kSlowWait));
 
   // Hidden again, the tray menu's Exit closes the program and the icon.
   w->showMinimized();
-  ASSERT_TRUE(xsession::WaitFor([&] {
-    QCoreApplication::processEvents();
-    return !w->isVisible();
-  }));
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        QCoreApplication::processEvents();
+        return !w->isVisible();
+      },
+      kSlowWait));
   QAction* exit = w->TrayMenu()->actions().last();
   ASSERT_EQ(exit->text(), QStringLiteral("Exit"));
   QSignalSpy finished(w.get(), &QDialog::finished);
