@@ -134,6 +134,16 @@ int Play(const Arguments& a) {
     show->RunProgramAlone(std::chrono::seconds(a.monitorSeconds));
     monitorCpu = (showcase::ProcessCpuSeconds() - cpu) / a.monitorSeconds * 100.0;
   }
+  // One scan alone (capture through X11 and reading), timed 20 times.
+  showcase::Durations scan;
+  const double scanCpu = showcase::ProcessCpuSeconds();
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    window.Screen().ScanScreen();
+    scan.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                 .count());
+  }
+  const double scanCpuMs = (showcase::ProcessCpuSeconds() - scanCpu) * 1000.0 / 20;
   const auto monitorPoll = show->TimerDurations().find(104);
   const showcase::Durations monitorTick =
       monitorPoll == show->TimerDurations().end() ? showcase::Durations{} : monitorPoll->second;
@@ -198,8 +208,11 @@ int Play(const Arguments& a) {
     return it == show->TimerDurations().end() ? showcase::Durations{} : it->second;
   };
   const showcase::Durations step = timer(105), finish = timer(112), poll = timer(104);
+  std::printf("  scan (capture through X11 and reading): %.2f ms mean wall, %.2f ms CPU\n",
+              scan.MeanMs(), scanCpuMs);
   std::printf(
-      "  autoplay tick (scan, statistics, engine call): %.2f ms mean, %.2f ms max, %d ticks\n",
+      "  autoplay tick (scan, statistics, engine call, a prompt's click): %.2f ms mean, %.2f ms "
+      "max, %d ticks\n",
       step.MeanMs(), step.maxMs, step.count);
   std::printf("  engine search: %.2f ms mean, %.2f ms max, %d searches\n",
               show->Searches().MeanMs(), show->Searches().maxMs, show->Searches().count);
