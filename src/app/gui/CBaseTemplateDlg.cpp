@@ -197,11 +197,10 @@ void CBaseTemplateDlg::changeEvent(QEvent* event) {
 
 void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
   RemoveTrayIcon();
-  CSkinDialog::closeEvent(event);
-  // A window hidden in the tray has no dialog result to end with.
+  // Ends the window whether it is shown or hidden in the tray (the dialog's
+  // own close handling ends only a shown one); finished() quits the program.
   event->accept();
   done(QDialog::Rejected);
-  QCoreApplication::quit();
 }
 
 }  // namespace corvane

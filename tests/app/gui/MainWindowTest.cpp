@@ -211,12 +211,18 @@ TEST_F(MainWindowTest, DueNewsShowsInTheStatusBar) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return strip() != nullptr; }, 5000)) << "no news strip";
 }
 
-TEST_F(MainWindowTest, EscapeEndsTheWindow) {
-  auto w = StartWindow();
-  QSignalSpy finished(w.get(), &QDialog::finished);
-  QTest::keyClick(w.get(), Qt::Key_Escape);
-  EXPECT_EQ(finished.count(), 1);
-  EXPECT_FALSE(w->isVisible());
+TEST_F(MainWindowTest, EscapeAndCloseEndTheWindowOnce) {
+  for (const bool escape : {true, false}) {
+    auto w = StartWindow();
+    QSignalSpy finished(w.get(), &QDialog::finished);
+    if (escape) {
+      QTest::keyClick(w.get(), Qt::Key_Escape);
+    } else {
+      w->close();
+    }
+    EXPECT_EQ(finished.count(), 1) << (escape ? "Escape" : "close");
+    EXPECT_FALSE(w->isVisible());
+  }
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
