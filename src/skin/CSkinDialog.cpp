@@ -105,7 +105,7 @@ void CSkinDialog::ShowAutoPlayState(bool running) {
     playHintButton.setEnabled(true);
     showHintButton.setEnabled(expanded_ != 0);
   }
-  update();
+  // New pictures do not repaint a button by themselves.
   client_->update();
   autoPlayButton.update();
 }
