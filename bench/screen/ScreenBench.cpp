@@ -3,8 +3,9 @@
 // of the snapshot that the scan's capture costs here.
 #include <benchmark/benchmark.h>
 
+#include "pixels/Capture.h"
+#include "pixels/TemplateSearch.h"
 #include "platform/virtual/VirtualDesktop.h"
-#include "screen/Capture.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "standin/Browser.h"

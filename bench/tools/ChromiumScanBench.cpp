@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "tools/standin-server/ChromiumDesktop.h"

@@ -1,28 +1,15 @@
 #pragma once
-// What the play controller needs from the GUI: a timer host and the parts of
-// the main window it writes to. The GUI implements them; tests use fakes on
-// the virtual desktop.
+// What the play controller needs from the GUI: the parts of the main window
+// it writes to (its timers are in TimerHost.h). The GUI implements them;
+// tests use fakes on the virtual desktop.
 
 #include <cstdint>
 #include <string>
 
-#include "engine/TableModel.h"
+#include "model/ActionList.h"
 #include "platform/Platform.h"
 
 namespace corvane {
-
-// Window timers by id. A timer fires every `periodMs` until stopped; setting
-// a running timer again restarts it with the new period. When a timer fires,
-// the host calls the controller's OnTimer with its id, on the window thread.
-// Timer events are dispatched by the GUI's event loop and by PumpMessages,
-// never in the middle of other work.
-class TimerHost {
- public:
-  virtual ~TimerHost() = default;
-  virtual void StartTimer(int id, std::uint32_t periodMs) = 0;
-  // Stopping a timer that does not run does nothing.
-  virtual void StopTimer(int id) = 0;
-};
 
 // The five text slots of the main window.
 enum TextSlot : int {

@@ -6,6 +6,7 @@
 #include "app/Statistics.h"
 #include "engine/Engine.h"
 #include "input/MoveExecution.h"
+#include "model/ActionList.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"

@@ -15,7 +15,8 @@
 #include <string>
 
 #include "app/ControllerViews.h"
-#include "engine/TableModel.h"
+#include "app/TimerHost.h"
+#include "model/TableModel.h"
 #include "platform/Platform.h"
 
 namespace corvane {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "model/ActionList.h"
 #include "screen/GameScreen.h"
 #include "settings/Settings.h"
 #include "skin/ControlIds.h"

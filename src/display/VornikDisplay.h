@@ -20,8 +20,9 @@
 
 #include "app/ControllerViews.h"
 #include "display/CTransBmp.h"
-#include "engine/TableModel.h"
 #include "image/Bitmap.h"
+#include "model/ActionList.h"
+#include "model/TableModel.h"
 
 namespace corvane {
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/ShotGeometry.h"
+#include "model/ActionList.h"
 
 namespace corvane {
 

@@ -22,7 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/TableModel.h"
+#include "model/ActionList.h"
+#include "model/TableModel.h"
 
 namespace corvane {
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 
 namespace corvane {
 

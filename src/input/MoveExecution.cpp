@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "model/ActionList.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"

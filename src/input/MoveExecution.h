@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/TableModel.h"
+#include "model/ActionList.h"
+#include "model/TableModel.h"
 #include "platform/Platform.h"
 
 namespace corvane {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "image/Bitmap.h"
-#include "screen/Capture.h"
+#include "pixels/TemplateSearch.h"
 
 namespace corvane {
 

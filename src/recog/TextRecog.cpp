@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "image/CxImage.h"
+#include "pixels/Capture.h"
 #include "recog/GlyphDump.h"
 #include "recog/GlyphTable.h"
 #include "recog/RecogBitmaps.h"
-#include "screen/Capture.h"
 
 namespace corvane {
 namespace {

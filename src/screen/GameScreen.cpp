@@ -2,7 +2,9 @@
 // layout kind and the position rectangles.
 #include "screen/GameScreen.h"
 
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
+#include "pixels/ColorCount.h"
+#include "pixels/TemplateSearch.h"
 #include "screen/WindowFinder.h"
 
 namespace corvane {

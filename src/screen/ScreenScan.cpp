@@ -1,8 +1,9 @@
 // One scan of the game: prompt windows, the in-game prompts and markers of
 // the layout that shows, the table, and the pictures for the board display.
-#include "engine/TableReader.h"
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
+#include "pixels/TemplateSearch.h"
 #include "screen/GameScreen.h"
+#include "screen/TableReader.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
 

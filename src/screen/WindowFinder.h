@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 #include "platform/Platform.h"
 
 namespace corvane {

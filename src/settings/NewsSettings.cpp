@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "app/support/WebAddresses.h"
 #include "settings/Config.h"
+#include "settings/WebAddresses.h"
 
 namespace corvane {
 namespace {

@@ -14,14 +14,14 @@
 
 #include "app/PlayController.h"
 #include "app/Statistics.h"
+#include "app/virtual/VirtualTimerHost.h"
 #include "engine/Engine.h"
-#include "engine/TableReaderTables.h"
 #include "input/MoveExecution.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
+#include "screen/TableReaderTables.h"
 #include "support/ControllerFakes.h"
 #include "support/SyntheticTemplates.h"
-#include "app/virtual/VirtualTimerHost.h"
 
 namespace corvane::testing {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "pixels/Capture.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "recog/GlyphDump.h"
 #include "recog/GlyphTable.h"
 #include "recog/RecogBitmaps.h"
-#include "screen/Capture.h"
 
 namespace corvane {
 namespace {

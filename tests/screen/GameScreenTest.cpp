@@ -5,8 +5,9 @@
 #include <map>
 #include <tuple>
 
+#include "pixels/Capture.h"
+#include "pixels/TemplateSearch.h"
 #include "platform/virtual/VirtualDesktop.h"
-#include "screen/Capture.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
 #include "support/SyntheticTemplates.h"

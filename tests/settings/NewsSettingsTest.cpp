@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/support/WebAddresses.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "settings/TestFolder.h"
+#include "settings/WebAddresses.h"
 
 namespace corvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "image/Bitmap.h"
-#include "screen/Capture.h"
+#include "pixels/Templates.h"
 
 namespace corvane::testing {
 

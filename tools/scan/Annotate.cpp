@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "pixels/Outline.h"
 #include "scan/ScanReport.h"
-#include "screen/Capture.h"
 #include "standin/Font.h"
 
 namespace corvane::tools {

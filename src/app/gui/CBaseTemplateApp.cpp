@@ -6,7 +6,7 @@
 
 #include "app/gui/CBaseTemplateDlg.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11Platform.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
 

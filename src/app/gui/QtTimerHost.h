@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "app/ControllerViews.h"
+#include "app/TimerHost.h"
 
 class QTimer;
 

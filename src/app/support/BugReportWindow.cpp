@@ -15,9 +15,9 @@
 
 #include "app/support/SupportCalls.h"
 #include "app/support/Version.h"
-#include "app/support/WebAddresses.h"
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 #include "screen/GameScreen.h"
+#include "settings/WebAddresses.h"
 #include "skin/ResourcePixmap.h"
 
 namespace corvane {

@@ -9,7 +9,7 @@
 
 #include "app/support/SupportCalls.h"
 #include "app/support/Version.h"
-#include "app/support/WebAddresses.h"
+#include "settings/WebAddresses.h"
 #include "skin/ControlIds.h"
 #include "skin/ResourcePixmap.h"
 

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "app/support/BugReportWindow.h"
-#include "app/support/WebAddresses.h"
+#include "settings/WebAddresses.h"
 
 namespace corvane {
 

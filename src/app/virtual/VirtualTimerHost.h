@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-#include "app/ControllerViews.h"
+#include "app/TimerHost.h"
 #include "platform/virtual/VirtualDesktop.h"
 
 namespace corvane {

@@ -99,19 +99,4 @@ class X11Platform : public Platform {
   std::unique_ptr<State> s_;
 };
 
-// The start-up choice of the desktop backend.
-struct DesktopPlatformChoice {
-  std::unique_ptr<Platform> platform;  // null when none can be used
-  std::string error;                   // why not, for the user
-};
-
-// Creates the X11 backend when an X display is named (DISPLAY) and its
-// server offers XTEST. Otherwise says what is needed: an X11 session, or
-// XWayland with the browser running under it.
-DesktopPlatformChoice ChooseDesktopPlatform();
-// The same with the environment given: `display` is DISPLAY (nullopt when
-// unset), `wayland_session` whether WAYLAND_DISPLAY is set.
-DesktopPlatformChoice ChooseDesktopPlatform(const std::optional<std::string>& display,
-                                            bool wayland_session);
-
 }  // namespace corvane

@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "settings/dialog/WaveSound.h"

@@ -16,7 +16,7 @@
 #include "app/support/QtTestEnvironment.h"
 #include "app/support/SupportCalls.h"
 #include "app/support/Version.h"
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
 

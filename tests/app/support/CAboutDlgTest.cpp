@@ -9,7 +9,7 @@
 
 #include "app/support/CAboutDlg.h"
 #include "app/support/QtTestEnvironment.h"
-#include "app/support/WebAddresses.h"
+#include "settings/WebAddresses.h"
 #include "skin/ControlIds.h"
 #include "skin/ResourcePixmap.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/support/QtTestEnvironment.h"
 #include "app/support/SupportCalls.h"
-#include "app/support/WebAddresses.h"
+#include "settings/WebAddresses.h"
 
 namespace corvane {
 namespace {

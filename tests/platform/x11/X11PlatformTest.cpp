@@ -378,34 +378,7 @@ TEST_P(X11PlatformTest, WindowsVanishingDuringCallsAreClosedWindows) {
   EXPECT_TRUE(platform_->IsWindow(platform_->DesktopWindow()));
 }
 
-// ---- Start-up and a lost server -------------------------------------------------
-
-TEST(X11StartupTest, SaysWhatIsNeededWithoutAnXDisplay) {
-  DesktopPlatformChoice wayland = ChooseDesktopPlatform(std::nullopt, true);
-  EXPECT_FALSE(wayland.platform);
-  EXPECT_NE(wayland.error.find("XWayland"), std::string::npos) << wayland.error;
-  DesktopPlatformChoice none = ChooseDesktopPlatform(std::nullopt, false);
-  EXPECT_FALSE(none.platform);
-  EXPECT_NE(none.error.find("X11 session"), std::string::npos) << none.error;
-  DesktopPlatformChoice unreachable = ChooseDesktopPlatform(":987654", false);
-  EXPECT_FALSE(unreachable.platform);
-  EXPECT_NE(unreachable.error.find("Cannot connect"), std::string::npos) << unreachable.error;
-}
-
-TEST(X11StartupTest, ChoosesX11WhenTheServerHasXTest) {
-  DesktopPlatformChoice choice = ChooseDesktopPlatform(Servers::Get(false).Display(), false);
-  EXPECT_TRUE(choice.platform) << choice.error;
-}
-
-TEST(X11StartupTest, RefusesAServerWithoutXTest) {
-  std::string error;
-  auto server = XServer::Start({.window_manager = false, .extra = {"-extension", "XTEST"}}, &error);
-  ASSERT_TRUE(server) << error;
-  DesktopPlatformChoice choice = ChooseDesktopPlatform(server->Display(), false);
-  EXPECT_FALSE(choice.platform);
-  EXPECT_NE(choice.error.find("XTEST"), std::string::npos) << choice.error;
-  EXPECT_NE(choice.error.find("XWayland"), std::string::npos) << choice.error;
-}
+// ---- Capture without shared memory and a lost server --------------------------
 
 TEST(X11StartupTest, CapturesWithGetImageWhenTheServerHasNoSharedMemory) {
   std::string error;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TableModel.h"
+#include "model/TableModel.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "settings/TestFolder.h"

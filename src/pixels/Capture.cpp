@@ -1,0 +1,54 @@
+#include "pixels/Capture.h"
+
+namespace corvane {
+
+Bitmap WindowSnapshot;
+
+void SnapshotWindow(WindowId window, Bitmap& snapshot) {
+  Platform& platform = ThePlatform();
+  const auto rect = platform.WindowRect(window);
+  snapshot = Bitmap();
+  if (!rect) return;
+  GrabRect(platform.DesktopWindow(), rect->left, rect->top, rect->right, rect->bottom, snapshot);
+}
+
+void GrabRect(WindowId window, int x1, int y1, int x2, int y2, Bitmap& out) {
+  if (window == ThePlatform().DesktopWindow()) {
+    CaptureScreenRect(window, x1, y1, x2, y2, out);
+  } else {
+    CropBitmap(WindowSnapshot, x1, y1, x2, y2, out);
+  }
+}
+
+bool CaptureScreenRect(WindowId window, int x1, int y1, int x2, int y2, Bitmap& out) {
+  Platform& platform = ThePlatform();
+  int originX = 0;
+  int originY = 0;
+  if (window != platform.DesktopWindow()) {
+    const auto rect = platform.WindowRect(window);
+    if (!rect) {
+      out = Bitmap();
+      return false;
+    }
+    originX = rect->left;
+    originY = rect->top;
+  }
+  out = platform.CaptureScreen(originX + x1, originY + y1, x2 - x1 + 1, y2 - y1 + 1);
+  return !out.IsNull();
+}
+
+bool CropBitmap(const Bitmap& source, int x1, int y1, int x2, int y2, Bitmap& out) {
+  out = source.Copy(x1, y1, x2 - x1 + 1, y2 - y1 + 1, kNoPixel);
+  return true;
+}
+
+BitmapDimensions BitmapSize(const Bitmap& bitmap) {
+  return {bitmap.Width(), bitmap.Height()};
+}
+
+bool InsideSnapshot(WindowId window, int x1, int y1, int x2, int y2) {
+  return window != ThePlatform().DesktopWindow() && x1 >= 0 && y1 >= 0 && x1 <= x2 && y1 <= y2 &&
+         x2 < WindowSnapshot.Width() && y2 < WindowSnapshot.Height();
+}
+
+}  // namespace corvane

@@ -1,0 +1,15 @@
+#pragma once
+// The template bitmaps the screen readers search for, by resource id.
+
+#include "image/Bitmap.h"
+
+namespace corvane {
+
+// The template bitmap with that resource id, or null when there is none. The
+// bitmaps are decoded once and stay valid for the whole run.
+const Bitmap* LoadTemplate(int id);
+// Tests: makes LoadTemplate(id) answer `bitmap` (not owned; nullptr removes it).
+void SetTemplateOverride(int id, const Bitmap* bitmap);
+void ClearTemplateOverrides();
+
+}  // namespace corvane
