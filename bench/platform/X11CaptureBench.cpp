@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/x11/X11Platform.h"
+#include "xsession/TestClient.h"
 #include "xsession/XServer.h"
 
 namespace corvane {
@@ -19,7 +20,7 @@ using xsession::XServer;
 struct Desktop {
   Desktop() {
     std::string error;
-    server = XServer::Start({.window_manager = false, .extra = {}}, &error);
+    server = XServer::Start({.windowManager = false, .extra = {}}, &error);
     if (!server) {
       std::fprintf(stderr, "x11_capture_bench: %s\n", error.c_str());
       std::_Exit(1);  // the server, if any, dies with this process

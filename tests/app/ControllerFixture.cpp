@@ -137,32 +137,10 @@ void PromptWindow::OnMouse(WindowId self, const VirtualMouseEvent& e) {
 }
 
 ControllerTest::ControllerTest() : scope_(desktop_) {
-  ResetScreenReading();
-  ResetTableModel();
-  ResetControllerState();
-  ConfirmedGameWindow = kNoWindow;
-  PlaySpeed = 1;
-  AlwaysHint = true;
-  AlwaysPlayAgain = true;
-  PlayTime = 6;
-  MinimizeToTray = false;
-  JoiningPlayer = MissingPlayer = outoftime = true;
-  SeedInputRandom(7);
-  engine_.SetSeed(1);
-
-  browser_ = desktop_.AddWindow("Shuffle Bump - Chromium", "Chromium", {0, 0, 800, 600}, &game_);
-  VirtualWindowSpec mainSpec;
-  mainSpec.title = "Corvane 1.0 - Pogo version";
-  mainSpec.class_name = kOwnWindowClass;
-  mainSpec.rect = {1100, 100, 1327, 428};
-  main_ = desktop_.AddWindow(mainSpec);
-  window_.button = desktop_.AddChildWindow(main_, "AutoPlay", "Button", {116, 236, 218, 266});
-  desktop_.SetMainWindow(main_);
   desktop_.SetForegroundWindow(browser_);
   desktop_.MoveCursor({900, 700});
   desktop_.SetLocalTime({2026, 12, 12, 22, 0, 0, 0});
 
-  host_.SetHandler([this](int id) { controller_.OnTimer(id); });
   host_.SetBeforeFire([this] {
     if (!holdSearch_) engine_.WaitForSearch();
   });
@@ -176,12 +154,6 @@ ControllerTest::ControllerTest() : scope_(desktop_) {
 ControllerTest::~ControllerTest() {
   ReleaseSearches();
   engine_.WaitForSearch();
-  host_.SetHandler(nullptr);
-  ResetControllerState();
-  ResetScreenReading();
-  ResetTableModel();
-  ConfirmedGameWindow = kNoWindow;
-  RestoreDefaultSettings();
 }
 
 int ControllerTest::Presses() const {

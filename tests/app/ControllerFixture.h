@@ -18,12 +18,15 @@
 #include "engine/Engine.h"
 #include "input/MoveExecution.h"
 #include "platform/virtual/VirtualDesktop.h"
+#include "rig/HeadlessCorvane.h"
 #include "screen/GameScreen.h"
 #include "screen/TableReaderTables.h"
-#include "support/ControllerFakes.h"
 #include "support/SyntheticTemplates.h"
 
 namespace corvane::testing {
+
+using rig::FakeDisplay;
+using rig::FakeWindow;
 
 // What the scripted game shows. Anchors sit in the top-left quarter of the
 // browser so that a changed screen is found again at once.
@@ -116,14 +119,16 @@ class ControllerTest : public ::testing::Test {
   TableReaderTemplates tableTemplates_;
   FakeGame game_{templates_, tableTemplates_};
   PromptWindow playAgain_{desktop_, {60 - 35, 86 - 15, 60 + 35, 86 + 12}};
-  WindowId browser_ = kNoWindow;
-  WindowId main_ = kNoWindow;
-  FakeWindow window_;
-  FakeDisplay display_;
-  VirtualTimerHost host_{desktop_};
-  Engine engine_;
-  GameScreen screen_;
-  PlayController controller_{engine_, screen_, host_, window_, display_};
+  WindowId browser_ =
+      desktop_.AddWindow("Shuffle Bump - Chromium", "Chromium", {0, 0, 800, 600}, &game_);
+  rig::HeadlessCorvane corvane_{desktop_, {.mainWindow = {1100, 100, 1327, 428}}};
+  WindowId main_ = corvane_.MainWindow();
+  rig::FakeWindow& window_ = corvane_.window;
+  rig::FakeDisplay& display_ = corvane_.display;
+  VirtualTimerHost& host_ = corvane_.host;
+  Engine& engine_ = corvane_.engine;
+  GameScreen& screen_ = corvane_.screen;
+  PlayController& controller_ = corvane_.controller;
 
  private:
   bool holdSearch_ = false;

@@ -11,8 +11,8 @@
 #include <map>
 
 #include "app/Statistics.h"
-#include "demo/StandinSession.h"
 #include "input/MoveExecution.h"
+#include "rig/StandinSession.h"
 #include "settings/Settings.h"
 
 // The sanitizer builds play fewer games and leave out the hour.
@@ -26,7 +26,7 @@
 namespace corvane {
 namespace {
 
-using demo::StandinSession;
+using rig::StandinSession;
 using standin::PromptKind;
 using standin::TablePhase;
 
@@ -101,7 +101,7 @@ std::map<int, int> ExpectRunMatchesGame(const StandinSession& session) {
   EXPECT_EQ(session.ShotsWhileSeenPromptOpen(), 0);
 
   std::map<int, int> answers;
-  for (const demo::PromptRecord& p : session.Prompts()) {
+  for (const rig::PromptRecord& p : session.Prompts()) {
     if (p.expected < 0) {
       EXPECT_EQ(p.presses, 0) << Name(p.kind) << " opened at " << p.openedMs;
       continue;
@@ -115,26 +115,25 @@ std::map<int, int> ExpectRunMatchesGame(const StandinSession& session) {
 }
 
 void PrintFigures(const StandinSession& session) {
-  const demo::Timings t = session.GetTimings();
+  const rig::AimFigure aim = session.Aim();
   std::printf("%zu games: average score per game %.2f; aim accuracy %.1f %% of %d shots\n",
-              session.Games().size(), session.AverageScore(), 100 * session.AimAccuracy(),
-              session.RestedShots());
+              session.Games().size(), session.AverageScore(), 100 * aim.Share(), aim.shots);
   std::printf(
       "shots at a puck other than the one looked at: %d; pressed while a prompt opened "
       "during the press delay: %d\n",
       session.ShotsAfterPuckMoved(),
       session.ShotsWhilePromptOpen() - session.ShotsWhileSeenPromptOpen());
   std::printf("autoplay tick %.2f ms mean (%d), search %.2f ms mean (%d); %.0f s virtual\n",
-              t.tickMeanMs, t.ticks, t.searchMeanMs, t.searches,
-              static_cast<double>(session.ElapsedMs()) / 1000);
+              session.Ticks().MeanMs(), session.Ticks().count, session.Searches().MeanMs(),
+              session.Searches().count, static_cast<double>(session.ElapsedMs()) / 1000);
 }
 
 TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
-  demo::SessionOptions options;
+  rig::SessionOptions options;
   options.game.seed = 5;
-  options.engineSeed = 5;
-  options.inputSeed = 11;
-  options.playSpeed = 1;
+  options.corvane.engineSeed = 5;
+  options.corvane.inputSeed = 11;
+  options.corvane.settings.PlaySpeed = 1;
   StandinSession session(options);
   standin::Game& game = session.TheGame();
   InstallScenario(session, options.game.shotsPerGame, kGames >= 25 ? 5 : 2);
@@ -156,7 +155,7 @@ TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
 
   std::map<int, int> answers = ExpectRunMatchesGame(session);
   std::map<PromptKind, int> opened;
-  for (const demo::PromptRecord& p : session.Prompts())
+  for (const rig::PromptRecord& p : session.Prompts())
     ++opened[p.kind];
   for (PromptKind k : standin::kAllPrompts)
     std::printf("%-18s opened %d times\n", Name(k), opened[k]);
@@ -171,12 +170,12 @@ TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
 
 #if CORVANE_LONG_RUN_HOUR
 TEST(LongRunTest, PlayTimeLimitStopsAtTheEndOfTheGameAfterTheHour) {
-  demo::SessionOptions options;
+  rig::SessionOptions options;
   options.game.seed = 9;
-  options.engineSeed = 9;
-  options.inputSeed = 13;
-  options.playSpeed = 10;
-  options.playTime = 0;  // one hour
+  options.corvane.engineSeed = 9;
+  options.corvane.inputSeed = 13;
+  options.corvane.settings.PlaySpeed = 10;
+  options.corvane.settings.PlayTime = 0;  // one hour
   StandinSession session(options);
   standin::Game& game = session.TheGame();
   InstallScenario(session, options.game.shotsPerGame, 5);

@@ -15,9 +15,9 @@ using Kind = DesktopEvent::Kind;
 class PlayControllerTest : public ControllerTest {};
 
 TEST_F(PlayControllerTest, StartUpShowsZeroStatisticsAndNoStatusUntilTheFirstPoll) {
-  EXPECT_EQ(window_.slots[kSlotGames], "Games: 0");
-  EXPECT_EQ(window_.slots[kSlotHiScore], "HiScore: 0");
-  EXPECT_EQ(window_.slots[kSlotTokens], "Tokens: 0");
+  EXPECT_EQ(window_.slotTexts[kSlotGames], "Games: 0");
+  EXPECT_EQ(window_.slotTexts[kSlotHiScore], "HiScore: 0");
+  EXPECT_EQ(window_.slotTexts[kSlotTokens], "Tokens: 0");
   EXPECT_TRUE(host_.IsRunning(kTimerPoll));
   EXPECT_EQ(host_.Period(kTimerClockEnable), 60'000u);
   Run(499);
@@ -31,7 +31,7 @@ TEST_F(PlayControllerTest, TheStatusLineSaysWhatThePollFinds) {
   game_.scene = Scene::kIdle;
   desktop_.Show(browser_, false);
   Run(500);
-  EXPECT_EQ(window_.slots[kSlotStatus], "Game Not Found");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Game Not Found");
   Run(1500);
   EXPECT_EQ(window_.Writes(kSlotStatus), 4);  // refreshed every poll
 
@@ -41,19 +41,19 @@ TEST_F(PlayControllerTest, TheStatusLineSaysWhatThePollFinds) {
   desktop_.Show(browser_, true);
   desktop_.SetForegroundWindow(main_);
   Run(500);
-  EXPECT_EQ(window_.slots[kSlotStatus], "searching for game area");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "searching for game area");
   desktop_.SetForegroundWindow(browser_);
   Run(3500);
-  EXPECT_EQ(window_.slots[kSlotStatus], "Searching for game area");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Searching for game area");
 
   game_.scene = Scene::kIdle;
   ASSERT_TRUE(RunUntilLocated());
   Run(500);
-  EXPECT_EQ(window_.slots[kSlotStatus], "Monitoring game...");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Monitoring game...");
 
   controller_.OnAutoPlay();
   Run(1000);
-  EXPECT_EQ(window_.slots[kSlotStatus], "Playing...");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Playing...");
 
   // A search that runs across a poll.
   HoldSearches();
@@ -63,16 +63,16 @@ TEST_F(PlayControllerTest, TheStatusLineSaysWhatThePollFinds) {
   ForceEvaluate = true;
   ASSERT_TRUE(RunUntil([] { return EngineBusy.load(); }, 5000));
   Run(600);
-  EXPECT_EQ(window_.slots[kSlotStatus], "Thinking...");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Thinking...");
   ReleaseSearches();
   Run(600);
-  EXPECT_EQ(window_.slots[kSlotStatus], "Playing...");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Playing...");
 }
 
 TEST_F(PlayControllerTest, TheBugReportWindowPausesThePoll) {
   game_.scene = Scene::kIdle;
   Run(1000);
-  ASSERT_EQ(window_.slots[kSlotStatus], "Monitoring game...");
+  ASSERT_EQ(window_.slotTexts[kSlotStatus], "Monitoring game...");
   // A window with the title but another class does not count.
   const WindowId foreign = desktop_.AddWindow("Send Bug Report", "Mail", {1100, 500, 1400, 700});
   Run(500);
@@ -98,7 +98,7 @@ TEST_F(PlayControllerTest, TheBugReportWindowPausesThePoll) {
 
   desktop_.DestroyWindow(report);
   Run(1000);  // the first poll still takes the area for located
-  EXPECT_EQ(window_.slots[kSlotStatus], "Game Not Found");
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Game Not Found");
   (void)foreign;
 }
 
@@ -401,9 +401,9 @@ TEST_F(PlayControllerTest, TheClockStaysBlankForTheFirstMinute) {
   Run(2'000);
   EXPECT_TRUE(controller_.ClockEnabled);
   ASSERT_GT(window_.Writes(kSlotClock), 0);
-  EXPECT_EQ(window_.slots[kSlotClock], "00:01:00");
+  EXPECT_EQ(window_.slotTexts[kSlotClock], "00:01:00");
   Run(10'000);
-  EXPECT_EQ(window_.slots[kSlotClock], "00:01:10");
+  EXPECT_EQ(window_.slotTexts[kSlotClock], "00:01:10");
 
   // A new start counts from 0; stopped, the clock stands.
   controller_.OnAutoPlay();
@@ -412,7 +412,7 @@ TEST_F(PlayControllerTest, TheClockStaysBlankForTheFirstMinute) {
   EXPECT_EQ(window_.Writes(kSlotClock), writes);
   controller_.OnAutoPlay();
   Run(3'000);
-  EXPECT_EQ(window_.slots[kSlotClock], "00:00:03");
+  EXPECT_EQ(window_.slotTexts[kSlotClock], "00:00:03");
 }
 
 TEST_F(PlayControllerTest, AutoPlayCommandStartsAndStopsTheLoop) {
@@ -528,7 +528,7 @@ TEST_F(PlayControllerTest, AutoPlayKeepsPlayingShotsAndPrompts) {
   EXPECT_GE(GamesCount, 5);
   EXPECT_EQ(TokensTotal, 3 * GamesCount);
   EXPECT_EQ(HighScore, 75);
-  EXPECT_EQ(window_.slots[kSlotGames], GamesText(GamesCount));
+  EXPECT_EQ(window_.slotTexts[kSlotGames], GamesText(GamesCount));
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ TEST_F(StatisticsTest, AGameOverScreenIsCountedOnceWithItsScoreAndTokens) {
   EXPECT_EQ(GamesCount, 1);
   EXPECT_EQ(HighScore, 1234);
   EXPECT_EQ(TokensTotal, 56);
-  EXPECT_EQ(window_.slots[kSlotGames], "Games: 1");
-  EXPECT_EQ(window_.slots[kSlotHiScore], "HiScore: 1234");
-  EXPECT_EQ(window_.slots[kSlotTokens], "Tokens: 56");
+  EXPECT_EQ(window_.slotTexts[kSlotGames], "Games: 1");
+  EXPECT_EQ(window_.slotTexts[kSlotHiScore], "HiScore: 1234");
+  EXPECT_EQ(window_.slotTexts[kSlotTokens], "Tokens: 56");
   EXPECT_EQ(window_.Writes(kSlotGames), 2);  // start-up and the one count
 
   // Back in the lobby with the game in front: the next game-over counts; a
@@ -50,7 +50,7 @@ TEST_F(StatisticsTest, AGameOverScreenIsCountedOnceWithItsScoreAndTokens) {
   EXPECT_EQ(HighScore, 1234);
   EXPECT_EQ(TokensTotal, 63);
   EXPECT_EQ(window_.Writes(kSlotHiScore), 3);
-  EXPECT_EQ(window_.slots[kSlotTokens], "Tokens: 63");
+  EXPECT_EQ(window_.slotTexts[kSlotTokens], "Tokens: 63");
 }
 
 TEST_F(StatisticsTest, OnlyAScanWithTheGameInFrontArmsTheNextCount) {
@@ -83,7 +83,7 @@ TEST_F(StatisticsTest, AGameOverWithItsAnchorInTheLeftThirdIsNotAddedToTheGames)
     game_.scene = c.scene;
     Run(1500);
     EXPECT_EQ(GamesCount, c.games);
-    EXPECT_EQ(window_.slots[kSlotGames], GamesText(c.games));
+    EXPECT_EQ(window_.slotTexts[kSlotGames], GamesText(c.games));
     // Score and tokens are still written (read as 0 here).
     EXPECT_EQ(window_.Writes(kSlotHiScore), 1);
     EXPECT_EQ(window_.Writes(kSlotTokens), 1);

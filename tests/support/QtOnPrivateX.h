@@ -25,7 +25,7 @@ inline int RunQtTestsOnPrivateX(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   std::string error;
-  auto server = xsession::XServer::Start({.window_manager = true, .extra = {}}, &error);
+  auto server = xsession::XServer::Start({.windowManager = true, .extra = {}}, &error);
   if (!server) {
     std::fprintf(stderr, "no X server: %s\n", error.c_str());
     return 1;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/Statistics.h"
-#include "demo/StandinSession.h"
+#include "image/ImageFiles.h"
 #include "input/MoveExecution.h"
-#include "scan/ImageFiles.h"
+#include "rig/StandinSession.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
   }
 
   using namespace corvane;
-  demo::SessionOptions options;
+  rig::SessionOptions options;
   options.game.seed = static_cast<std::uint32_t>(seed);
-  options.engineSeed = static_cast<std::uint64_t>(seed);
-  options.inputSeed = static_cast<std::uint32_t>(seed) + 6;
-  demo::StandinSession session(options);
+  options.corvane.engineSeed = static_cast<std::uint64_t>(seed);
+  options.corvane.inputSeed = static_cast<std::uint32_t>(seed) + 6;
+  rig::StandinSession session(options);
 
   const auto wallStart = std::chrono::steady_clock::now();
   std::printf("corvane-demo: %lld game(s) of the stand-in, seed %lld\n", games, seed);
@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double virtualS = static_cast<double>(session.Desktop().ElapsedMs()) / 1000.0;
 
-  const demo::Timings t = session.GetTimings();
+  const rig::Durations& ticks = session.Ticks();
+  const rig::Durations& searches = session.Searches();
+  const rig::AimFigure aim = session.Aim();
   std::printf("AutoPlay %s after %d game(s)\n",
               stopped ? "stopped by itself" : "did not stop as planned",
               session.TheGame().GamesFinished());
@@ -100,13 +102,13 @@ int main(int argc, char** argv) {
       session.ExpectedTokensTotal());
   std::printf("Average score per game: %.2f\n", session.AverageScore());
   std::printf("Aim accuracy: %.1f %% of %d shots came to rest in the cell aimed at\n",
-              100.0 * session.AimAccuracy(), session.RestedShots());
+              100.0 * aim.Share(), aim.shots);
   std::printf("Prompt windows: %zu opened; shots played while one was open: %d\n",
               session.Prompts().size(), session.ShotsWhilePromptOpen());
   std::printf("Autoplay tick (scan, statistics, engine call): %.2f ms mean, %.2f ms max over %d\n",
-              t.tickMeanMs, t.tickMaxMs, t.ticks);
-  std::printf("Search: %.2f ms mean, %.2f ms max over %d\n", t.searchMeanMs, t.searchMaxMs,
-              t.searches);
+              ticks.MeanMs(), ticks.maxMs, ticks.count);
+  std::printf("Search: %.2f ms mean, %.2f ms max over %d\n", searches.MeanMs(), searches.maxMs,
+              searches.count);
   std::printf("Shot (press to release): %.0f virtual ms mean\n", session.MeanDragMs());
   std::printf("Run: %.1f s of virtual time in %.2f s of wall time\n", virtualS, wallS);
 
@@ -119,8 +121,8 @@ int main(int argc, char** argv) {
   std::string error;
   const std::string browserPng = (std::filesystem::path(out) / "browser.png").string();
   const std::string screenPng = (std::filesystem::path(out) / "screen.png").string();
-  if (!tools::WritePngFile(browserPng, session.CaptureBrowser(), error) ||
-      !tools::WritePngFile(screenPng, session.CaptureDesktop(), error)) {
+  if (!WritePngFile(browserPng, session.CaptureBrowser(), error) ||
+      !WritePngFile(screenPng, session.CaptureDesktop(), error)) {
     std::fprintf(stderr, "corvane-demo: %s\n", error.c_str());
     return 1;
   }

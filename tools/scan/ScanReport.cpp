@@ -1,9 +1,11 @@
 #include "scan/ScanReport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <sstream>
 
 #include "platform/virtual/VirtualDesktop.h"
+#include "rig/CorvaneState.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 
@@ -28,9 +30,7 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed) 
 
   VirtualDesktop desktop(w + 1, h + 1);
   PlatformScope scope(desktop);
-  ResetScreenReading();
-  ResetTableModel();
-  ConfirmedGameWindow = kNoWindow;
+  rig::CorvaneStateScope corvaneState;
   const WindowId window = desktop.AddWindow("corvane-scan - Chromium", "Chromium", {0, 0, w, h});
   desktop.Surface(window)->Fill(0);
   desktop.Surface(window)->Blit(screenshot, 0, 0);
@@ -71,95 +71,56 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed) 
   }
   report.hint = HintPoints.Get();
   report.shots = engine.AdmissibleShots();
-
-  ResetScreenReading();
-  ResetTableModel();
-  ConfirmedGameWindow = kNoWindow;
   return report;
 }
 
 namespace {
 
-std::string Json(Point p) {
-  return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
+nlohmann::ordered_json Json(Point p) {
+  return {p.x, p.y};
 }
-std::string Json(const Rect& r) {
-  return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + "]";
+nlohmann::ordered_json Json(const Rect& r) {
+  return {r.left, r.top, r.right, r.bottom};
 }
-template <typename T, typename F>
-std::string JsonList(const T& items, F each, const char* indent) {
-  if (items.empty()) return "[]";
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    out += indent;
-    out += "  " + each(items[i]);
-    out += i + 1 < items.size() ? ",\n" : "\n";
-  }
-  return out + indent + "]";
+nlohmann::ordered_json Json(const mainType& s) {
+  return {{"value", s.value}, {"rect", Json(s.rect)}, {"centre", Json(s.center)}};
+}
+nlohmann::ordered_json Json(const Shot& s) {
+  return {{"grab", Json(s.grab)}, {"release", Json(s.release)}, {"centre", Json(s.centre)}};
+}
+template <typename T>
+nlohmann::ordered_json JsonList(const T& items) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& item : items)
+    list.push_back(Json(item));
+  return list;
 }
 
 }  // namespace
 
 std::string ToJson(const ScanReport& r) {
-  std::ostringstream o;
-  o << "{\n";
-  o << "  \"screenshot\": {\"width\": " << r.width << ", \"height\": " << r.height
-    << ", \"padded\": " << (r.padded ? "true" : "false") << "},\n";
-  o << "  \"scans\": " << r.calls << ",\n";
-  o << "  \"located\": " << (r.located ? "true" : "false") << ",\n";
-  o << "  \"layoutKind\": " << r.layoutKind << ",\n";
-  o << "  \"gameOrigin\": " << Json(r.origin) << ",\n";
-  o << "  \"anchor\": " << Json(r.anchor) << ",\n";
-  o << "  \"screenState\": \"" << r.state << "\",\n";
-  std::vector<Rect> rects(r.positionRects.begin(), r.positionRects.end());
-  o << "  \"positionRects\": "
-    << JsonList(
-           rects, [](const Rect& x) { return Json(x); }, "  ")
-    << ",\n";
-  o << "  \"table\": {\n";
-  o << "    \"spots\": "
-    << JsonList(
-           r.spots,
-           [](const mainType& s) {
-             return "{\"value\": " + std::to_string(s.value) + ", \"rect\": " + Json(s.rect) +
-                    ", \"centre\": " + Json(s.center) + "}";
-           },
-           "    ")
-    << ",\n";
-  o << "    \"blockers\": "
-    << JsonList(
-           r.blockers, [](const Rect& x) { return Json(x); }, "    ")
-    << ",\n";
-  o << "    \"pucks\": "
-    << JsonList(
-           r.pucks, [](const Rect& x) { return Json(x); }, "    ")
-    << ",\n";
-  o << "    \"readyPuck\": " << Json(r.readyPuck) << ",\n";
-  o << "    \"launchZone\": " << Json(r.launchZone) << "\n";
-  o << "  },\n";
-  if (r.score) o << "  \"score\": " << *r.score << ",\n";
-  if (r.tokensWon) o << "  \"tokensWon\": " << *r.tokensWon << ",\n";
-  o << "  \"engine\": {\n";
-  o << "    \"actions\": [";
-  for (std::size_t i = 0; i < r.actions.size(); ++i)
-    o << (i ? ", " : "") << r.actions[i];
-  o << "],\n";
-  o << "    \"grab\": " << Json(r.hint[0]) << ",\n";
-  o << "    \"release\": " << Json(r.hint[1]) << ",\n";
-  o << "    \"aim\": " << Json(r.hint[2]) << ",\n";
-  o << "    \"admissibleShots\": "
-    << JsonList(
-           r.shots,
-           [](const Shot& s) {
-             return "{\"grab\": " + Json(s.grab) + ", \"release\": " + Json(s.release) +
-                    ", \"centre\": " + Json(s.centre) + "}";
-           },
-           "    ")
-    << "\n";
-  o << "  }\n";
-  o << "}\n";
-  return o.str();
+  nlohmann::ordered_json o;
+  o["screenshot"] = {{"width", r.width}, {"height", r.height}, {"padded", r.padded}};
+  o["scans"] = r.calls;
+  o["located"] = r.located;
+  o["layoutKind"] = r.layoutKind;
+  o["gameOrigin"] = Json(r.origin);
+  o["anchor"] = Json(r.anchor);
+  o["screenState"] = r.state;
+  o["positionRects"] = JsonList(r.positionRects);
+  o["table"] = {{"spots", JsonList(r.spots)},
+                {"blockers", JsonList(r.blockers)},
+                {"pucks", JsonList(r.pucks)},
+                {"readyPuck", Json(r.readyPuck)},
+                {"launchZone", Json(r.launchZone)}};
+  if (r.score) o["score"] = *r.score;
+  if (r.tokensWon) o["tokensWon"] = *r.tokensWon;
+  o["engine"] = {{"actions", r.actions},
+                 {"grab", Json(r.hint[0])},
+                 {"release", Json(r.hint[1])},
+                 {"aim", Json(r.hint[2])},
+                 {"admissibleShots", JsonList(r.shots)}};
+  return o.dump(2) + "\n";
 }
 
 }  // namespace corvane::tools

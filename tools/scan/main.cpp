@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "scan/ImageFiles.h"
+#include "image/ImageFiles.h"
 #include "scan/ScanReport.h"
 
 namespace {
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
 
   corvane::Bitmap screenshot;
   std::string error;
-  if (!corvane::tools::ReadImageFile(input, screenshot, error)) {
+  if (!corvane::ReadImageFile(input, screenshot, error)) {
     std::fprintf(stderr, "corvane-scan: %s\n", error.c_str());
     return 1;
   }
   const corvane::tools::ScanReport report = corvane::tools::RunScan(screenshot, seed);
   std::fputs(corvane::tools::ToJson(report).c_str(), stdout);
-  if (!annotate.empty() && !corvane::tools::WritePngFile(
-                               annotate, corvane::tools::Annotate(screenshot, report), error)) {
+  if (!annotate.empty() &&
+      !corvane::WritePngFile(annotate, corvane::tools::Annotate(screenshot, report), error)) {
     std::fprintf(stderr, "corvane-scan: %s: %s\n", annotate.c_str(), error.c_str());
     return 1;
   }

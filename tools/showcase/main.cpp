@@ -26,6 +26,7 @@
 #include "screen/WindowFinder.h"
 #include "showcase/Showcase.h"
 #include "skin/ResourcePixmap.h"
+#include "xsession/ChildProcess.h"
 #include "xsession/XServer.h"
 
 namespace {
@@ -228,19 +229,14 @@ int Play(const Arguments& a) {
                 monitorCpu);
   }
   std::printf("  resident memory: %.1f MiB\n", showcase::ResidentMiB());
-  int aimed = 0, inCell = 0;
-  for (const showcase::ShotRecord& s : show->Shots()) {
-    if (s.aimedCell < 0) continue;
-    ++aimed;
-    if (s.restCell == s.aimedCell) ++inCell;
-  }
+  const rig::AimFigure aim = rig::AimAccuracy(show->Shots());
   if (!scores.empty()) {
     std::printf("  average score per game: %.2f over %zu games (%.0f s of play)\n",
                 static_cast<double>(total) / scores.size(), scores.size(), playSeconds);
   }
-  if (aimed > 0) {
-    std::printf("  shots that came to rest in the aimed cell: %d of %d (%.1f %%)\n", inCell, aimed,
-                100.0 * inCell / aimed);
+  if (aim.shots > 0) {
+    std::printf("  shots that came to rest in the aimed cell: %d of %d (%.1f %%)\n", aim.inCell,
+                aim.shots, 100.0 * aim.Share());
   }
   if (!played) std::fprintf(stderr, "corvane-showcase: fewer games than asked for in time\n");
   if (!stopped) std::fprintf(stderr, "corvane-showcase: Stop did not end AutoPlay\n");
@@ -266,7 +262,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<xsession::XServer> server;
   if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
     std::string error;
-    server = xsession::XServer::Start({.window_manager = true, .extra = {}}, &error);
+    server = xsession::XServer::Start({.windowManager = true, .extra = {}}, &error);
     if (!server) {
       std::fprintf(stderr, "corvane-showcase: %s\n", error.c_str());
       return 1;

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-#include "standin-server/StandinServer.h"
+#include "standin/server/StandinServer.h"
 
 namespace {
 

@@ -28,7 +28,8 @@
 #include "settings/Settings.h"
 #include "skin/ResourcePixmap.h"
 #include "support/QtOnPrivateX.h"
-#include "xsession/XServer.h"
+#include "xsession/ChildProcess.h"
+#include "xsession/TestClient.h"
 
 namespace corvane {
 namespace {

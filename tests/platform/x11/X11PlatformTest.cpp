@@ -383,7 +383,7 @@ TEST_P(X11PlatformTest, WindowsVanishingDuringCallsAreClosedWindows) {
 TEST(X11StartupTest, CapturesWithGetImageWhenTheServerHasNoSharedMemory) {
   std::string error;
   auto server =
-      XServer::Start({.window_manager = false, .extra = {"-extension", "MIT-SHM"}}, &error);
+      XServer::Start({.windowManager = false, .extra = {"-extension", "MIT-SHM"}}, &error);
   ASSERT_TRUE(server) << error;
   auto platform = X11Platform::Connect(server->Display(), &error);
   ASSERT_TRUE(platform) << error;

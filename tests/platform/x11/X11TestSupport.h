@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/x11/X11Platform.h"
+#include "xsession/ChildProcess.h"
+#include "xsession/TestClient.h"
 #include "xsession/XServer.h"
 
 namespace corvane::xsession {
@@ -25,11 +27,11 @@ constexpr Pixel kBlue = 0x0000FF;
 // One server of each kind per test process, stopped at the end.
 class Servers : public testing::Environment {
  public:
-  static XServer& Get(bool window_manager) {
-    auto& server = servers_[window_manager];
+  static XServer& Get(bool windowManager) {
+    auto& server = servers_[windowManager];
     if (!server) {
       std::string error;
-      server = XServer::Start({.window_manager = window_manager, .extra = {}}, &error);
+      server = XServer::Start({.windowManager = windowManager, .extra = {}}, &error);
       if (!server) {
         std::fprintf(stderr, "cannot start the test X server: %s\n", error.c_str());
         std::abort();

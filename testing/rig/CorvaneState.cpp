@@ -1,0 +1,19 @@
+#include "rig/CorvaneState.h"
+
+#include "app/PlayController.h"
+#include "model/TableModel.h"
+#include "screen/GameScreen.h"
+#include "screen/WindowFinder.h"
+#include "settings/Settings.h"
+
+namespace corvane::rig {
+
+void ResetCorvaneState() {
+  ResetControllerState();
+  ResetScreenReading();
+  ResetTableModel();
+  ConfirmedGameWindow = kNoWindow;
+  RestoreDefaultSettings();
+}
+
+}  // namespace corvane::rig

@@ -1,0 +1,121 @@
+#include "stage/ChromiumDesktop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "xsession/ChildProcess.h"
+
+namespace corvane::browsertest {
+
+namespace {
+
+using stage::kGamePageTitle;
+
+// Registered before main, so that GoogleTest tears it down at the end.
+ChromiumDesktop* const TheDesktop =
+    static_cast<ChromiumDesktop*>(::testing::AddGlobalTestEnvironment(new ChromiumDesktop));
+bool Started = false;
+
+}  // namespace
+
+ChromiumDesktop& ChromiumDesktop::Instance() {
+  if (!Started) {
+    Started = true;
+    std::string error;
+    if (!TheDesktop->Start(&error)) {
+      std::fprintf(stderr, "cannot start Chromium with the stand-in: %s\n", error.c_str());
+      TheDesktop->TearDown();
+      std::abort();
+    }
+  }
+  return *TheDesktop;
+}
+
+bool ChromiumDesktop::Start(std::string* error) {
+  xserver_ = xsession::XServer::Start({.windowManager = true, .extra = {}}, error);
+  if (!xserver_) return false;
+
+  stage_ = stage::StandinStage::Start(
+      {.serverPath = STANDIN_SERVER_PATH,
+       .serverArgs = {"--start", "table", "--quiet", "--seed", "3", "--shots", "3", "--game-over",
+                      "panel", "--exit-after", "1800"},
+       .browser = stage::Browser::kChromium,
+       .display = Display(),
+       .windowPosition = {},
+       .windowSize = {}},
+      error);
+  if (!stage_) return false;
+
+  platform_ = X11Platform::Connect(Display(), error);
+  if (!platform_) return false;
+  const bool shown = xsession::WaitFor(
+      [&] {
+        for (WindowId w : platform_->TopLevelWindows()) {
+          const std::string title = platform_->WindowText(w);
+          if (title == std::string(kGamePageTitle) + " - Chromium") {
+            game_window_ = w;
+            return platform_->IsVisible(w);
+          }
+        }
+        return false;
+      },
+      std::chrono::seconds(60));
+  if (!shown) {
+    *error = "no Chromium window titled \"" + std::string(kGamePageTitle) + " - Chromium\"";
+    return false;
+  }
+  // The page draws its first frame.
+  const bool drawn = xsession::WaitFor(
+      [&] {
+        const std::optional<ScreenRect> r = platform_->WindowRect(game_window_);
+        return r && FindPicture(platform_->CaptureScreen(r->left, r->top, r->Width(), r->Height()),
+                                Frame())
+                        .has_value();
+      },
+      std::chrono::seconds(30));
+  if (!drawn) {
+    *error = "the page never showed the game picture";
+    return false;
+  }
+  return true;
+}
+
+void ChromiumDesktop::TearDown() {
+  platform_.reset();
+  stage_.reset();
+  xserver_.reset();
+}
+
+Reply ChromiumDesktop::Get(const std::string& path) const {
+  return stage_->Get(path);
+}
+
+Reply ChromiumDesktop::Post(const std::string& path, const std::string& body) const {
+  return stage_->Post(path, body);
+}
+
+bool ChromiumDesktop::Control(const std::string& query) const {
+  return stage_->Control(query);
+}
+
+Bitmap ChromiumDesktop::Frame(std::string* version, const std::string& path) const {
+  return stage_->Frame(version, path);
+}
+
+std::optional<ScreenPoint> FindPicture(const Bitmap& screen, const Bitmap& picture) {
+  const int w = picture.Width(), h = picture.Height();
+  if (w == 0 || h == 0) return std::nullopt;
+  for (int y = 0; y + h <= screen.Height(); ++y) {
+    for (int x = 0; x + w <= screen.Width(); ++x) {
+      if (!std::equal(picture.Row(0), picture.Row(0) + w, screen.Row(y) + x)) continue;
+      bool all = true;
+      for (int r = 1; r < h && all; ++r)
+        all = std::equal(picture.Row(r), picture.Row(r) + w, screen.Row(y + r) + x);
+      if (all) return ScreenPoint{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace corvane::browsertest

@@ -1,0 +1,205 @@
+// corvane-scan run as a user runs it, on screenshots of the stand-in saved as
+// files: the JSON it prints must say what the stand-in knows it shows.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image/CxImage.h"
+#include "image/ImageFiles.h"
+#include "model/ActionList.h"
+#include "standin/Browser.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file in the temporary folder, removed at the end of the test.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& name)
+      : path_(fs::temp_directory_path() /
+              ("corvane-scan-" + std::to_string(getpid()) + "-" + name)) {}
+  ~TempFile() { fs::remove(path_); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct ScanRun {
+  int exitCode = -1;
+  std::string output;
+  nlohmann::json report;  // discarded (is_discarded()) when the output is no JSON
+};
+
+std::string Quoted(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+// Runs corvane-scan with the arguments and reads what it prints.
+ScanRun RunScanProgram(const std::vector<std::string>& args) {
+  std::string command = Quoted(CORVANE_SCAN);
+  for (const std::string& a : args)
+    command += " " + Quoted(a);
+  command += " 2>/dev/null";
+  ScanRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.report = nlohmann::json::parse(run.output, nullptr, /*allow_exceptions=*/false);
+  return run;
+}
+
+// Saves the stand-in's browser window as a BMP file, as a screenshot tool would.
+void SaveBrowserScreenshot(standin::StandinBrowser& browser, VirtualDesktop& desktop,
+                           const fs::path& path) {
+  const ScreenRect r = *desktop.WindowRect(browser.Window());
+  const Bitmap shot = desktop.CaptureScreen(r.left, r.top, r.Width(), r.Height());
+  CxImage image;
+  image.CreateFromBitmap(&shot);
+  ASSERT_TRUE(image.Save(path.c_str(), CXIMAGE_TYPE_BMP));
+}
+
+standin::Options StillGame(standin::ScreenKind start) {
+  standin::Options options;
+  options.randomPrompts = false;
+  options.opponent = false;
+  options.start = start;
+  return options;
+}
+
+TEST(ScanProgram, EveryScreenOfTheStandInIsRecognised) {
+  const standin::ScreenKind screens[] = {
+      standin::ScreenKind::kTitle, standin::ScreenKind::kLobby,    standin::ScreenKind::kReady,
+      standin::ScreenKind::kTable, standin::ScreenKind::kPractice, standin::ScreenKind::kGameOver,
+  };
+  for (const auto screen : screens) {
+    SCOPED_TRACE(static_cast<int>(screen));
+    VirtualDesktop desktop(1280, 1024);
+    standin::StandinBrowser browser(desktop, StillGame(screen));
+    const standin::GroundTruth truth = browser.Truth();
+    const TempFile shot("screen.bmp");
+    SaveBrowserScreenshot(browser, desktop, shot.Path());
+
+    const ScanRun run = RunScanProgram({"--seed", "1", shot.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.report.is_discarded()) << run.output;
+    const nlohmann::json& r = run.report;
+    ASSERT_TRUE(r["located"].get<bool>());
+    EXPECT_EQ(r["layoutKind"], truth.layoutKind);
+    EXPECT_EQ(r["gameOrigin"], nlohmann::json({truth.origin.x, truth.origin.y}));
+    EXPECT_EQ(r["screenState"], truth.state);
+  }
+}
+
+TEST(ScanProgram, TheTableIsReadTheEngineAnswersAndTheFindsAreDrawn) {
+  VirtualDesktop desktop(1280, 1024);
+  standin::Options options = StillGame(standin::ScreenKind::kTable);
+  options.seed = 7;
+  standin::StandinBrowser browser(desktop, options);
+  browser.TheGame().MakeReady();
+  const standin::GroundTruth truth = browser.Truth();
+  ASSERT_TRUE(truth.readyPuck.has_value());
+  const TempFile shot("table.bmp");
+  const TempFile annotated("annotated.png");
+  SaveBrowserScreenshot(browser, desktop, shot.Path());
+
+  const ScanRun run = RunScanProgram({"--annotate", annotated.Path(), "--seed", "3", shot.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_FALSE(run.report.is_discarded()) << run.output;
+  const nlohmann::json& r = run.report;
+  ASSERT_EQ(r["layoutKind"], 3);
+  EXPECT_EQ(r["screenState"].get<std::string>()[16], 'X');
+  const nlohmann::json& table = r["table"];
+  EXPECT_EQ(table["readyPuck"][0], truth.readyPuck->x);
+  // The template is the top of the puck: its centre lies above the puck's.
+  EXPECT_NEAR(table["readyPuck"][1].get<int>(), truth.readyPuck->y, 8);
+  int cells = 0;
+  for (const nlohmann::json& spot : table["spots"]) {
+    // Cells are 58 × 58; corner records are smaller.
+    const nlohmann::json& rect = spot["rect"];
+    if (rect[2].get<int>() - rect[0].get<int>() != 57) continue;
+    ASSERT_LT(cells, 30);
+    EXPECT_EQ(spot["value"], truth.cellValues[static_cast<std::size_t>(cells)]) << "cell " << cells;
+    ++cells;
+  }
+  EXPECT_EQ(cells, 30);
+  EXPECT_EQ(table["pucks"].size(), truth.pucks.size());
+  EXPECT_EQ(r["engine"]["actions"], nlohmann::json({MoveCode}));
+  EXPECT_FALSE(r["engine"]["admissibleShots"].empty());
+
+  Bitmap original;
+  Bitmap drawn;
+  std::string error;
+  ASSERT_TRUE(ReadImageFile(shot.Path(), original, error)) << error;
+  ASSERT_TRUE(ReadImageFile(annotated.Path(), drawn, error)) << error;
+  EXPECT_EQ(drawn.Width(), original.Width());
+  EXPECT_EQ(drawn.Height(), original.Height());
+  EXPECT_NE(drawn, original);
+}
+
+TEST(ScanProgram, AnEmptyPictureIsNotAGame) {
+  const TempFile shot("empty.png");
+  std::string error;
+  ASSERT_TRUE(WritePngFile(shot.Path(), Bitmap(200, 100, 0xFFFFFF), error)) << error;
+  const ScanRun run = RunScanProgram({shot.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json& r = run.report;
+  EXPECT_FALSE(r["located"].get<bool>());
+  EXPECT_TRUE(r["screenshot"]["padded"].get<bool>());
+  EXPECT_EQ(r["scans"], 6);
+  EXPECT_EQ(r["screenState"], std::string(19, '.'));
+  EXPECT_TRUE(r["engine"]["actions"].empty());
+}
+
+TEST(ScanProgram, BadFilesAndArgumentsAreRefused) {
+  const TempFile junk("junk.bmp");
+  {
+    std::FILE* f = std::fopen(junk.Path().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("BM this is no bitmap", f);
+    std::fclose(f);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{junk.Path()}, 1},                     // unreadable picture
+      {{"/nonexistent/shot.png"}, 1},         // no such file
+      {{}, 2},                                // no screenshot named
+      {{"--seed", "x", junk.Path()}, 2},      // a seed that is no number
+      {{"--no-such-option", junk.Path()}, 2}  // unknown option
+  };
+  for (const Case& c : cases) {
+    const ScanRun run = RunScanProgram(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << (c.args.empty() ? "" : c.args.front());
+    EXPECT_TRUE(run.output.empty()) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace corvane
