@@ -8,7 +8,7 @@
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
-#include "standin/Browser.h"
+#include "standin/StandinBrowser.h"
 
 namespace corvane {
 namespace {

@@ -20,7 +20,7 @@ WindowId Platform::TopLevelAncestor(WindowId w) const {
 }
 
 void Platform::PumpMessages() {
-  if (pump_hook_) pump_hook_();
+  if (pumpHook_) pumpHook_();
 }
 
 Platform& ThePlatform() {

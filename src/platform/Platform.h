@@ -133,8 +133,8 @@ class Platform {
   WindowId TopLevelAncestor(WindowId w) const;
 
   // The program's own main window, set by the GUI when it has created it.
-  WindowId MainWindow() const { return main_window_; }
-  void SetMainWindow(WindowId w) { main_window_ = w; }
+  WindowId MainWindow() const { return mainWindow_; }
+  void SetMainWindow(WindowId w) { mainWindow_ = w; }
 
   // ---- Screen ------------------------------------------------------------
 
@@ -176,12 +176,12 @@ class Platform {
   // Waiting code calls PumpMessages between its sleeps so that the GUI's
   // timers and button presses keep running. The GUI installs the hook that
   // does the work (e.g. processing its pending events).
-  void SetPumpHook(std::function<void()> hook) { pump_hook_ = std::move(hook); }
+  void SetPumpHook(std::function<void()> hook) { pumpHook_ = std::move(hook); }
   virtual void PumpMessages();
 
  private:
-  WindowId main_window_ = kNoWindow;
-  std::function<void()> pump_hook_;
+  WindowId mainWindow_ = kNoWindow;
+  std::function<void()> pumpHook_;
 };
 
 // The installed backend. Aborts with a message when none is installed.

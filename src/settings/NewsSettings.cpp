@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/WebAddresses.h"
 
 namespace corvane {

@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 
 namespace corvane {
 

@@ -27,7 +27,7 @@ HeadlessCorvane::HeadlessCorvane(VirtualDesktop& desktop, const HeadlessOptions&
 
   VirtualWindowSpec spec;
   spec.title = kMainWindowTitle;
-  spec.class_name = kOwnWindowClass;
+  spec.className = kOwnWindowClass;
   spec.rect = options.mainWindow;
   mainWindow_ = desktop.AddWindow(spec);
   window.button = desktop.AddChildWindow(mainWindow_, "AutoPlay", "Button", kAutoPlayButton);

@@ -25,7 +25,7 @@
 
 #include "rig/Figures.h"
 #include "rig/HeadlessCorvane.h"
-#include "standin/Browser.h"
+#include "standin/StandinBrowser.h"
 
 namespace corvane::rig {
 

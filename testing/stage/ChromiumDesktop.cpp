@@ -54,7 +54,7 @@ bool ChromiumDesktop::Start(std::string* error) {
         for (WindowId w : platform_->TopLevelWindows()) {
           const std::string title = platform_->WindowText(w);
           if (title == std::string(kGamePageTitle) + " - Chromium") {
-            game_window_ = w;
+            gameWindow_ = w;
             return platform_->IsVisible(w);
           }
         }
@@ -68,7 +68,7 @@ bool ChromiumDesktop::Start(std::string* error) {
   // The page draws its first frame.
   const bool drawn = xsession::WaitFor(
       [&] {
-        const std::optional<ScreenRect> r = platform_->WindowRect(game_window_);
+        const std::optional<ScreenRect> r = platform_->WindowRect(gameWindow_);
         return r && FindPicture(platform_->CaptureScreen(r->left, r->top, r->Width(), r->Height()),
                                 Frame())
                         .has_value();

@@ -31,7 +31,7 @@ class ChromiumDesktop : public ::testing::Environment {
   xsession::XServer& Server() { return *xserver_; }
   const std::string& Display() const { return xserver_->Display(); }
   // The Chromium window that shows the game page.
-  WindowId GameWindow() const { return game_window_; }
+  WindowId GameWindow() const { return gameWindow_; }
 
   Reply Get(const std::string& path) const;
   Reply Post(const std::string& path, const std::string& body = {}) const;
@@ -47,7 +47,7 @@ class ChromiumDesktop : public ::testing::Environment {
   std::unique_ptr<xsession::XServer> xserver_;
   std::unique_ptr<stage::StandinStage> stage_;
   std::unique_ptr<X11Platform> platform_;
-  WindowId game_window_ = kNoWindow;
+  WindowId gameWindow_ = kNoWindow;
 };
 
 // Where `picture` appears unchanged in `screen`: its top-left corner, or

@@ -146,7 +146,7 @@ bool TestClient::MapAndWait(xcb_window_t w, std::chrono::milliseconds limit) {
   xcb_map_window(c_, w);
   Sync();
   const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
-  const xcb_atom_t wm_state = Atom("WM_STATE");
+  const xcb_atom_t wmState = Atom("WM_STATE");
   const bool ok = WaitFor(
       [&] {
         auto* attributes =
@@ -159,7 +159,7 @@ bool TestClient::MapAndWait(xcb_window_t w, std::chrono::milliseconds limit) {
         if (!windowManager_ || managed) return true;
         const auto list = ClientListStacking();
         return std::find(list.begin(), list.end(), w) != list.end() &&
-               Property32(c_, w, extents).size() == 4 && !Property32(c_, w, wm_state).empty();
+               Property32(c_, w, extents).size() == 4 && !Property32(c_, w, wmState).empty();
       },
       limit);
   return ok;

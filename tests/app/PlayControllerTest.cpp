@@ -82,7 +82,7 @@ TEST_F(PlayControllerTest, TheBugReportWindowPausesThePoll) {
 
   VirtualWindowSpec spec;
   spec.title = kBugReportTitle;
-  spec.class_name = kOwnWindowClass;
+  spec.className = kOwnWindowClass;
   spec.rect = {1100, 500, 1400, 700};
   const WindowId report = desktop_.AddWindow(spec);
   Run(500);

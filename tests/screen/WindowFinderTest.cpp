@@ -35,7 +35,7 @@ TEST_F(WindowFinderTest, CandidateFilter) {
   auto spec = [](const char* title, const char* cls, int w, int h) {
     VirtualWindowSpec s;
     s.title = title;
-    s.class_name = cls;
+    s.className = cls;
     s.rect = {10, 10, 10 + w, 10 + h};
     return s;
   };
@@ -73,7 +73,7 @@ TEST_F(WindowFinderTest, TopmostCandidateIsTriedAndOurOwnWindowSkipped) {
   const WindowId browser = Browser();
   VirtualWindowSpec own;
   own.title = "Corvane";
-  own.class_name = "SomeToolkitClass";  // found through MainWindow, not the class
+  own.className = "SomeToolkitClass";  // found through MainWindow, not the class
   own.rect = {0, 0, 600, 500};
   own.topmost = true;
   const WindowId main = desktop_.AddWindow(own);

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/TestFolder.h"
 
 namespace corvane {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "settings/TestFolder.h"
 #include "settings/WebAddresses.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/TestFolder.h"
 #include "settings/UnusualSettings.h"
 
@@ -202,7 +202,7 @@ TEST_F(SettingsTest, UnwritableLocationFailsQuietly) {
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // make write() fail with EFBIG instead
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // make write() fail with EFBIG instead
     ::getrlimit(RLIMIT_FSIZE, &old_);
     rlimit lowered = old_;
     lowered.rlim_cur = bytes;
@@ -210,13 +210,13 @@ class FileSizeLimit {
   }
   ~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
+    std::signal(SIGXFSZ, oldHandler_);
   }
   bool ok() const { return ok_; }
 
  private:
   rlimit old_{};
-  void (*old_handler_)(int) = SIG_DFL;
+  void (*oldHandler_)(int) = SIG_DFL;
   bool ok_ = false;
 };
 

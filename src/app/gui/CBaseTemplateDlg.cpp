@@ -15,7 +15,7 @@
 #include "display/VornikDisplay.h"
 #include "input/MoveExecution.h"
 #include "platform/Platform.h"
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/NewsSettings.h"
 #include "settings/Settings.h"
 #include "settings/dialog/WaveSound.h"

@@ -9,7 +9,7 @@
 #include "app/gui/CBaseTemplateDlg.h"
 #include "app/support/CAboutDlg.h"
 #include "app/support/SupportCalls.h"
-#include "settings/dialog/ProgramOptions.h"
+#include "settings/dialog/CProgramOptions.h"
 #include "skin/ResourcePixmap.h"
 
 namespace corvane {

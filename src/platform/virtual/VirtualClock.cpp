@@ -21,13 +21,13 @@ std::int64_t ToUnixMs(const LocalDateTime& t) {
 
 LocalDateTime FromUnixMs(std::int64_t ms) {
   using namespace std::chrono;
-  std::int64_t days_since = ms / kMsPerDay;
+  std::int64_t daysSince = ms / kMsPerDay;
   std::int64_t rest = ms % kMsPerDay;
   if (rest < 0) {
     rest += kMsPerDay;
-    --days_since;
+    --daysSince;
   }
-  const year_month_day ymd{sys_days{days{days_since}}};
+  const year_month_day ymd{sys_days{days{daysSince}}};
   LocalDateTime t;
   t.year = static_cast<int>(ymd.year());
   t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
@@ -42,28 +42,28 @@ LocalDateTime FromUnixMs(std::int64_t ms) {
 }  // namespace
 
 std::uint32_t VirtualDesktop::TickCount() const {
-  std::lock_guard lock(clock_mutex_);
-  return tick_base_ + static_cast<std::uint32_t>(elapsed_ms_);
+  std::lock_guard lock(clockMutex_);
+  return tickBase_ + static_cast<std::uint32_t>(elapsedMs_);
 }
 
 std::uint64_t VirtualDesktop::ElapsedMs() const {
-  std::lock_guard lock(clock_mutex_);
-  return elapsed_ms_;
+  std::lock_guard lock(clockMutex_);
+  return elapsedMs_;
 }
 
 void VirtualDesktop::SetTickCount(std::uint32_t tick) {
-  std::lock_guard lock(clock_mutex_);
-  tick_base_ = tick - static_cast<std::uint32_t>(elapsed_ms_);
+  std::lock_guard lock(clockMutex_);
+  tickBase_ = tick - static_cast<std::uint32_t>(elapsedMs_);
 }
 
 LocalDateTime VirtualDesktop::LocalTime() const {
-  std::lock_guard lock(clock_mutex_);
-  return FromUnixMs(local_base_ms_ + static_cast<std::int64_t>(elapsed_ms_));
+  std::lock_guard lock(clockMutex_);
+  return FromUnixMs(localBaseMs_ + static_cast<std::int64_t>(elapsedMs_));
 }
 
 void VirtualDesktop::SetLocalTime(const LocalDateTime& t) {
-  std::lock_guard lock(clock_mutex_);
-  local_base_ms_ = ToUnixMs(t) - static_cast<std::int64_t>(elapsed_ms_);
+  std::lock_guard lock(clockMutex_);
+  localBaseMs_ = ToUnixMs(t) - static_cast<std::int64_t>(elapsedMs_);
 }
 
 void VirtualDesktop::Sleep(std::uint32_t ms) {
@@ -71,8 +71,8 @@ void VirtualDesktop::Sleep(std::uint32_t ms) {
 }
 
 void VirtualDesktop::Advance(std::uint32_t ms) {
-  std::unique_lock lock(clock_mutex_);
-  const std::uint64_t target = elapsed_ms_ + ms;
+  std::unique_lock lock(clockMutex_);
+  const std::uint64_t target = elapsedMs_ + ms;
   // Due timers run one at a time, in order of due time (then of creation),
   // with the clock standing at their due time. A timer may add timers.
   for (;;) {
@@ -81,15 +81,15 @@ void VirtualDesktop::Advance(std::uint32_t ms) {
           return a.due != b.due ? a.due < b.due : a.id < b.id;
         });
     if (next == timers_.end() || next->due > target) break;
-    elapsed_ms_ = std::max(elapsed_ms_, next->due);
+    elapsedMs_ = std::max(elapsedMs_, next->due);
     std::function<void()> fn = std::move(next->fn);
     timers_.erase(next);
     lock.unlock();
     fn();
     lock.lock();
   }
-  elapsed_ms_ = std::max(elapsed_ms_, target);
-  const std::uint32_t tick = tick_base_ + static_cast<std::uint32_t>(elapsed_ms_);
+  elapsedMs_ = std::max(elapsedMs_, target);
+  const std::uint32_t tick = tickBase_ + static_cast<std::uint32_t>(elapsedMs_);
   std::vector<int> ids;
   for (const auto& [id, hook] : hooks_)
     ids.push_back(id);
@@ -105,26 +105,26 @@ void VirtualDesktop::Advance(std::uint32_t ms) {
 }
 
 int VirtualDesktop::AddClockHook(ClockHook hook) {
-  std::lock_guard lock(clock_mutex_);
-  const int id = next_clock_id_++;
+  std::lock_guard lock(clockMutex_);
+  const int id = nextClockId_++;
   hooks_[id] = std::move(hook);
   return id;
 }
 
 void VirtualDesktop::RemoveClockHook(int id) {
-  std::lock_guard lock(clock_mutex_);
+  std::lock_guard lock(clockMutex_);
   hooks_.erase(id);
 }
 
 int VirtualDesktop::CallAfter(std::uint32_t ms, std::function<void()> fn) {
-  std::lock_guard lock(clock_mutex_);
-  const int id = next_clock_id_++;
-  timers_.push_back({elapsed_ms_ + ms, id, std::move(fn)});
+  std::lock_guard lock(clockMutex_);
+  const int id = nextClockId_++;
+  timers_.push_back({elapsedMs_ + ms, id, std::move(fn)});
   return id;
 }
 
 void VirtualDesktop::CancelCall(int id) {
-  std::lock_guard lock(clock_mutex_);
+  std::lock_guard lock(clockMutex_);
   std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
 }
 

@@ -39,9 +39,9 @@ VirtualDesktop::Window* VirtualDesktop::Editable(WindowId w) {
 
 WindowId VirtualDesktop::AddWindow(const VirtualWindowSpec& spec) {
   auto win = std::make_unique<Window>();
-  win->id = next_id_++;
+  win->id = nextId_++;
   win->text = spec.title;
-  win->class_name = spec.class_name;
+  win->className = spec.className;
   win->type = spec.type;
   win->rect = spec.rect;
   win->visible = spec.visible;
@@ -55,25 +55,25 @@ WindowId VirtualDesktop::AddWindow(const VirtualWindowSpec& spec) {
   return id;
 }
 
-WindowId VirtualDesktop::AddWindow(const std::string& title, const std::string& class_name,
+WindowId VirtualDesktop::AddWindow(const std::string& title, const std::string& className,
                                    const ScreenRect& rect, VirtualWindowClient* client) {
   VirtualWindowSpec spec;
   spec.title = title;
-  spec.class_name = class_name;
+  spec.className = className;
   spec.rect = rect;
   spec.client = client;
   return AddWindow(spec);
 }
 
 WindowId VirtualDesktop::AddChildWindow(WindowId parent, const std::string& text,
-                                        const std::string& class_name, ScreenRect rect) {
+                                        const std::string& className, ScreenRect rect) {
   Window* p = Editable(parent);
   if (p == nullptr) return kNoWindow;
   auto win = std::make_unique<Window>();
-  win->id = next_id_++;
+  win->id = nextId_++;
   win->parent = parent;
   win->text = text;
-  win->class_name = class_name;
+  win->className = className;
   win->rect = rect;
   const WindowId id = win->id;
   p->children.push_back(id);
@@ -193,7 +193,7 @@ void VirtualDesktop::ForegroundLost(WindowId w) {
 }
 
 bool VirtualDesktop::SetForegroundWindow(WindowId w) {
-  if (refuse_foreground_) return false;
+  if (refuseForeground_) return false;
   w = TopLevelAncestor(w);
   const Window* win = Find(w);
   if (win == nullptr || !CanBeForeground(*win)) return false;
@@ -232,7 +232,7 @@ std::string VirtualDesktop::WindowText(WindowId w) const {
 
 std::string VirtualDesktop::ClassName(WindowId w) const {
   const Window* win = Find(w);
-  return win != nullptr ? win->class_name : std::string();
+  return win != nullptr ? win->className : std::string();
 }
 
 WindowType VirtualDesktop::TypeOf(WindowId w) const {

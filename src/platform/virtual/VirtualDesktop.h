@@ -84,7 +84,7 @@ struct DesktopEvent {
 
 struct VirtualWindowSpec {
   std::string title;
-  std::string class_name;
+  std::string className;
   ScreenRect rect;  // outer rectangle, screen coordinates
   WindowType type = WindowType::kNormal;
   bool visible = true;
@@ -110,13 +110,13 @@ class VirtualDesktop : public Platform {
   // skip no member in between: GCC warns about gaps.)
   WindowId AddWindow(const VirtualWindowSpec& spec);
   // The same for a visible, normal window.
-  WindowId AddWindow(const std::string& title, const std::string& class_name,
-                     const ScreenRect& rect, VirtualWindowClient* client = nullptr);
+  WindowId AddWindow(const std::string& title, const std::string& className, const ScreenRect& rect,
+                     VirtualWindowClient* client = nullptr);
   // A new child window of `parent` (top-level or child). `rect` is relative
   // to the parent's top-left corner; an empty rect is never hit. Returns
   // kNoWindow when the parent does not exist.
   WindowId AddChildWindow(WindowId parent, const std::string& text,
-                          const std::string& class_name = "Static", ScreenRect rect = {});
+                          const std::string& className = "Static", ScreenRect rect = {});
   // Destroys the window and its children. Unknown ids are ignored.
   void DestroyWindow(WindowId w);
 
@@ -136,15 +136,15 @@ class VirtualDesktop : public Platform {
   Bitmap* Surface(WindowId w);
 
   void SetBackground(Pixel colour) { background_ = colour; }
-  void SetButtonsSwapped(bool swapped) { buttons_swapped_ = swapped; }
+  void SetButtonsSwapped(bool swapped) { buttonsSwapped_ = swapped; }
   // While set, SetForegroundWindow is refused (as a window manager may do).
-  void RefuseForegroundRequests(bool refuse) { refuse_foreground_ = refuse; }
+  void RefuseForegroundRequests(bool refuse) { refuseForeground_ = refuse; }
 
   // ---- Recorded events ---------------------------------------------------
 
   const std::vector<DesktopEvent>& Events() const { return events_; }
   void ClearEvents() { events_.clear(); }
-  int PumpCount() const { return pump_count_; }
+  int PumpCount() const { return pumpCount_; }
 
   // ---- Virtual clock -----------------------------------------------------
 
@@ -195,7 +195,7 @@ class VirtualDesktop : public Platform {
   ScreenPoint CursorPos() const override { return cursor_; }
   bool IsButtonHeld(MouseButton b) const override;
   bool IsKeyHeld(Key k) const override;
-  bool ButtonsSwapped() const override { return buttons_swapped_; }
+  bool ButtonsSwapped() const override { return buttonsSwapped_; }
 
   std::uint32_t TickCount() const override;
   void Sleep(std::uint32_t ms) override;
@@ -225,30 +225,30 @@ class VirtualDesktop : public Platform {
   Pixel background_ = 0x000000;
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   std::vector<WindowId> stack_;  // top-level windows, topmost first
-  WindowId next_id_ = kDesktopId + 1;
+  WindowId nextId_ = kDesktopId + 1;
   WindowId foreground_ = kNoWindow;
   WindowId capture_ = kNoWindow;  // gets the mouse until all buttons are up
   ScreenPoint cursor_;
   bool buttons_[2] = {false, false};
   std::map<Key, bool> keys_;
-  bool buttons_swapped_ = false;
-  bool refuse_foreground_ = false;
+  bool buttonsSwapped_ = false;
+  bool refuseForeground_ = false;
   std::vector<DesktopEvent> events_;
-  int pump_count_ = 0;
+  int pumpCount_ = 0;
 
-  // Clock state, guarded by clock_mutex_.
+  // Clock state, guarded by clockMutex_.
   struct Timer {
     std::uint64_t due;
     int id;
     std::function<void()> fn;
   };
-  mutable std::mutex clock_mutex_;
-  std::uint64_t elapsed_ms_ = 0;
-  std::uint32_t tick_base_ = 0;     // tick count at elapsed 0
-  std::int64_t local_base_ms_ = 0;  // local time at elapsed 0, ms since 1970
+  mutable std::mutex clockMutex_;
+  std::uint64_t elapsedMs_ = 0;
+  std::uint32_t tickBase_ = 0;    // tick count at elapsed 0
+  std::int64_t localBaseMs_ = 0;  // local time at elapsed 0, ms since 1970
   std::map<int, ClockHook> hooks_;
   std::vector<Timer> timers_;
-  int next_clock_id_ = 1;
+  int nextClockId_ = 1;
 };
 
 }  // namespace corvane

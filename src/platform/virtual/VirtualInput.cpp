@@ -42,7 +42,7 @@ bool VirtualDesktop::ButtonDown(MouseButton b) {
   }
   Record(DesktopEvent::Kind::kButtonDown, target, b);
   Deliver(target, {.kind = VirtualMouseEvent::Kind::kDown,
-                   .primary = (b == MouseButton::kLeft) != buttons_swapped_,
+                   .primary = (b == MouseButton::kLeft) != buttonsSwapped_,
                    .screen = cursor_});
   return true;
 }
@@ -53,7 +53,7 @@ bool VirtualDesktop::ButtonUp(MouseButton b) {
   if (!buttons_[0] && !buttons_[1]) capture_ = kNoWindow;
   Record(DesktopEvent::Kind::kButtonUp, target, b);
   Deliver(target, {.kind = VirtualMouseEvent::Kind::kUp,
-                   .primary = (b == MouseButton::kLeft) != buttons_swapped_,
+                   .primary = (b == MouseButton::kLeft) != buttonsSwapped_,
                    .screen = cursor_});
   return true;
 }
@@ -86,7 +86,7 @@ bool VirtualDesktop::IsKeyHeld(Key k) const {
 }
 
 void VirtualDesktop::PumpMessages() {
-  ++pump_count_;
+  ++pumpCount_;
   Platform::PumpMessages();
 }
 

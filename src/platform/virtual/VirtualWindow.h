@@ -14,7 +14,7 @@ struct VirtualDesktop::Window {
   WindowId parent = kNoWindow;  // kNoWindow for a top-level window
   std::vector<WindowId> children;
   std::string text;
-  std::string class_name;
+  std::string className;
   WindowType type = WindowType::kNormal;
   ScreenRect rect;  // top-level: screen coordinates; child: relative to parent
   bool visible = true;

@@ -24,7 +24,7 @@ void CopyPixels(const State& s, const std::uint8_t* src, int stride, int w, int 
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = src + static_cast<std::size_t>(y) * stride;
     Pixel* dst = out.Row(dy + y) + dx;
-    if (s.native_layout) {
+    if (s.nativeLayout) {
       std::memcpy(dst, row, static_cast<std::size_t>(w) * 4);
       // The unused byte may hold anything (alpha, garbage): clear it.
       for (int x = 0; x < w; ++x)
@@ -34,38 +34,38 @@ void CopyPixels(const State& s, const std::uint8_t* src, int stride, int w, int 
     for (int x = 0; x < w; ++x) {
       const std::uint8_t* b = row + 4 * x;
       const std::uint32_t v =
-          s.lsb_first ? (b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24))
-                      : ((std::uint32_t{b[0]} << 24) | (b[1] << 16) | (b[2] << 8) | b[3]);
-      dst[x] = MakePixel(static_cast<int>((v >> s.red_shift) & 0xFF),
-                         static_cast<int>((v >> s.green_shift) & 0xFF),
-                         static_cast<int>((v >> s.blue_shift) & 0xFF));
+          s.lsbFirst ? (b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24))
+                     : ((std::uint32_t{b[0]} << 24) | (b[1] << 16) | (b[2] << 8) | b[3]);
+      dst[x] = MakePixel(static_cast<int>((v >> s.redShift) & 0xFF),
+                         static_cast<int>((v >> s.greenShift) & 0xFF),
+                         static_cast<int>((v >> s.blueShift) & 0xFF));
     }
   }
 }
 
 void ReleaseSegment(State& s) {
-  if (s.shm_addr == nullptr) return;
-  xcb_shm_detach(s.c, s.shm_seg);
-  shmdt(s.shm_addr);
-  s.shm_addr = nullptr;
-  s.shm_size = 0;
-  s.shm_id = -1;
+  if (s.shmAddr == nullptr) return;
+  xcb_shm_detach(s.c, s.shmSeg);
+  shmdt(s.shmAddr);
+  s.shmAddr = nullptr;
+  s.shmSize = 0;
+  s.shmId = -1;
 }
 
 // A segment of at least `size` bytes attached to the server, or false when
 // the server cannot attach one (then shared memory is not used again).
 bool EnsureSegment(State& s, std::size_t size) {
-  if (s.shm_addr != nullptr && s.shm_size >= size) return true;
+  if (s.shmAddr != nullptr && s.shmSize >= size) return true;
   ReleaseSegment(s);
   const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
   if (id < 0) {
-    s.use_shm = false;
+    s.useShm = false;
     return false;
   }
   void* addr = shmat(id, nullptr, 0);
   if (addr == reinterpret_cast<void*>(-1)) {
     shmctl(id, IPC_RMID, nullptr);
-    s.use_shm = false;
+    s.useShm = false;
     return false;
   }
   const xcb_shm_seg_t seg = xcb_generate_id(s.c);
@@ -76,13 +76,13 @@ bool EnsureSegment(State& s, std::size_t size) {
   shmctl(id, IPC_RMID, nullptr);
   if (!attached) {
     shmdt(addr);
-    s.use_shm = false;
+    s.useShm = false;
     return false;
   }
-  s.shm_id = id;
-  s.shm_addr = static_cast<std::uint8_t*>(addr);
-  s.shm_size = size;
-  s.shm_seg = seg;
+  s.shmId = id;
+  s.shmAddr = static_cast<std::uint8_t*>(addr);
+  s.shmSize = size;
+  s.shmSeg = seg;
   return true;
 }
 
@@ -95,11 +95,11 @@ bool CaptureShm(State& s, int x, int y, int w, int h, Bitmap& out, int dx, int d
           s.c,
           xcb_shm_get_image(s.c, s.root, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                             static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
-                            kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, s.shm_seg, 0),
+                            kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, s.shmSeg, 0),
           &error),
       &error);
   if (!reply) return false;
-  CopyPixels(s, s.shm_addr, w * 4, w, h, out, dx, dy);
+  CopyPixels(s, s.shmAddr, w * 4, w, h, out, dx, dy);
   return true;
 }
 
@@ -139,7 +139,7 @@ Bitmap X11Platform::CaptureScreen(int x, int y, int width, int height) const {
   if (right <= left || bottom <= top) return out;
   const int w = right - left;
   const int h = bottom - top;
-  if (s_->use_shm && CaptureShm(*s_, left, top, w, h, out, left - x, top - y)) return out;
+  if (s_->useShm && CaptureShm(*s_, left, top, w, h, out, left - x, top - y)) return out;
   if (!CaptureGetImage(*s_, left, top, w, h, out, left - x, top - y)) out.Fill(0);
   return out;
 }
@@ -148,25 +148,25 @@ int X11Platform::ScreenWidth() const {
   xcb_generic_error_t* error = nullptr;
   auto geometry =
       s_->Take(xcb_get_geometry_reply(s_->c, xcb_get_geometry(s_->c, s_->root), &error), &error);
-  if (geometry) s_->screen_width = geometry->width;
-  return s_->screen_width;
+  if (geometry) s_->screenWidth = geometry->width;
+  return s_->screenWidth;
 }
 
 int X11Platform::ScreenHeight() const {
   xcb_generic_error_t* error = nullptr;
   auto geometry =
       s_->Take(xcb_get_geometry_reply(s_->c, xcb_get_geometry(s_->c, s_->root), &error), &error);
-  if (geometry) s_->screen_height = geometry->height;
-  return s_->screen_height;
+  if (geometry) s_->screenHeight = geometry->height;
+  return s_->screenHeight;
 }
 
 bool X11Platform::UsesSharedMemory() const {
-  return s_->use_shm;
+  return s_->useShm;
 }
 
 void X11Platform::SetUseSharedMemory(bool use) {
-  s_->use_shm = use && s_->shm_present;
-  if (!s_->use_shm) ReleaseSegment(*s_);
+  s_->useShm = use && s_->shmPresent;
+  if (!s_->useShm) ReleaseSegment(*s_);
 }
 
 }  // namespace corvane

@@ -52,9 +52,9 @@ const xcb_visualtype_t* FindVisual(const xcb_screen_t* screen, xcb_visualid_t id
 
 X11Platform::State::~State() {
   if (c == nullptr) return;
-  if (shm_addr != nullptr) {
-    if (!xcb_connection_has_error(c)) xcb_shm_detach(c, shm_seg);
-    shmdt(shm_addr);
+  if (shmAddr != nullptr) {
+    if (!xcb_connection_has_error(c)) xcb_shm_detach(c, shmSeg);
+    shmdt(shmAddr);
   }
   xcb_disconnect(c);
 }
@@ -65,7 +65,7 @@ void X11Platform::State::CheckConnection() const {
   std::fprintf(stderr,
                "corvane: the connection to the X server %s was lost (xcb error %d); "
                "the program ends.\n",
-               display_name.c_str(), error);
+               displayName.c_str(), error);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -93,13 +93,13 @@ void X11Platform::State::DrainEvents() const {
 }
 
 x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t property,
-                                              std::uint32_t max_words) const {
+                                              std::uint32_t maxWords) const {
   x11::Property out;
   if (w == XCB_NONE || property == XCB_NONE) return out;
   xcb_generic_error_t* error = nullptr;
   auto reply = Take(
       xcb_get_property_reply(
-          c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, max_words), &error),
+          c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxWords), &error),
       &error);
   if (!reply || reply->type == XCB_NONE) return out;
   out.exists = true;
@@ -112,16 +112,16 @@ x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t propert
 }
 
 xcb_window_t X11Platform::State::WindowManagerCheck() const {
-  const auto on_root = GetProperty(root, atoms.net_supporting_wm_check, 1).Values32();
-  if (on_root.empty() || on_root[0] == XCB_NONE) return XCB_NONE;
+  const auto onRoot = GetProperty(root, atoms.netSupportingWmCheck, 1).Values32();
+  if (onRoot.empty() || onRoot[0] == XCB_NONE) return XCB_NONE;
   // A window manager that has gone leaves the property behind: its check
   // window must exist and name itself.
-  const auto on_check = GetProperty(on_root[0], atoms.net_supporting_wm_check, 1).Values32();
-  return !on_check.empty() && on_check[0] == on_root[0] ? on_root[0] : XCB_NONE;
+  const auto onCheck = GetProperty(onRoot[0], atoms.netSupportingWmCheck, 1).Values32();
+  return !onCheck.empty() && onCheck[0] == onRoot[0] ? onRoot[0] : XCB_NONE;
 }
 
 bool X11Platform::State::HasWmState(xcb_window_t w) const {
-  return GetProperty(w, atoms.wm_state, 2).exists;
+  return GetProperty(w, atoms.wmState, 2).exists;
 }
 
 xcb_window_t X11Platform::State::TreeParent(xcb_window_t w) const {
@@ -148,39 +148,39 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
   auto s = std::make_unique<State>();
   // Connecting happens at start-up, before any other thread runs.
   const char* env = std::getenv("DISPLAY");  // NOLINT(concurrency-mt-unsafe)
-  s->display_name = !display.empty() ? display : (env != nullptr ? env : "");
+  s->displayName = !display.empty() ? display : (env != nullptr ? env : "");
   auto fail = [&](std::string text) {
     if (error != nullptr) *error = std::move(text);
     return nullptr;
   };
-  if (s->display_name.empty()) {
+  if (s->displayName.empty()) {
     return fail("No X display is named: DISPLAY is not set.");
   }
 
-  int screen_number = 0;
-  s->c = xcb_connect(s->display_name.c_str(), &screen_number);
+  int screenNumber = 0;
+  s->c = xcb_connect(s->displayName.c_str(), &screenNumber);
   if (xcb_connection_has_error(s->c)) {
-    return fail("Cannot connect to the X server at DISPLAY=" + s->display_name + ".");
+    return fail("Cannot connect to the X server at DISPLAY=" + s->displayName + ".");
   }
 
   const xcb_setup_t* setup = xcb_get_setup(s->c);
   const xcb_screen_t* screen = nullptr;
   int i = 0;
   for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it), ++i) {
-    if (i == screen_number) screen = it.data;
+    if (i == screenNumber) screen = it.data;
   }
   if (screen == nullptr) {
-    return fail("The X server at DISPLAY=" + s->display_name + " has no screen " +
-                std::to_string(screen_number) + ".");
+    return fail("The X server at DISPLAY=" + s->displayName + " has no screen " +
+                std::to_string(screenNumber) + ".");
   }
   s->root = screen->root;
-  s->screen_width = screen->width_in_pixels;
-  s->screen_height = screen->height_in_pixels;
+  s->screenWidth = screen->width_in_pixels;
+  s->screenHeight = screen->height_in_pixels;
   s->root_depth = screen->root_depth;
 
   const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(s->c, &xcb_test_id);
   if (xtest == nullptr || !xtest->present) {
-    return fail("The X server at DISPLAY=" + s->display_name +
+    return fail("The X server at DISPLAY=" + s->displayName +
                 " does not offer the XTEST extension, which Corvane needs to move the mouse "
                 "and press keys. Run Corvane in an X11 session whose server has XTEST, or "
                 "under XWayland with the browser running under XWayland too.");
@@ -193,21 +193,20 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
     if (f.data->depth == screen->root_depth) bits_per_pixel = f.data->bits_per_pixel;
   }
-  const bool true_colour = visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-                                                 visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR);
-  if (!true_colour || bits_per_pixel != 32 || !ChannelShift(visual->red_mask, &s->red_shift) ||
-      !ChannelShift(visual->green_mask, &s->green_shift) ||
-      !ChannelShift(visual->blue_mask, &s->blue_shift)) {
-    return fail("The screen at DISPLAY=" + s->display_name +
+  const bool trueColour = visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                                                visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR);
+  if (!trueColour || bits_per_pixel != 32 || !ChannelShift(visual->red_mask, &s->redShift) ||
+      !ChannelShift(visual->green_mask, &s->greenShift) ||
+      !ChannelShift(visual->blue_mask, &s->blueShift)) {
+    return fail("The screen at DISPLAY=" + s->displayName +
                 " is not a 24- or 32-bit TrueColor screen; Corvane reads only such screens.");
   }
-  s->lsb_first = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  s->native_layout =
-      s->lsb_first && s->red_shift == 16 && s->green_shift == 8 && s->blue_shift == 0;
+  s->lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  s->nativeLayout = s->lsbFirst && s->redShift == 16 && s->greenShift == 8 && s->blueShift == 0;
 
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(s->c, &xcb_shm_id);
-  s->shm_present = shm != nullptr && shm->present;
-  s->use_shm = s->shm_present;
+  s->shmPresent = shm != nullptr && shm->present;
+  s->useShm = s->shmPresent;
 
   // All atoms in one batch of requests.
   struct Name {
@@ -216,31 +215,31 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
   };
   x11::Atoms& a = s->atoms;
   const Name names[] = {
-      {&a.wm_state, "WM_STATE"},
-      {&a.wm_change_state, "WM_CHANGE_STATE"},
-      {&a.utf8_string, "UTF8_STRING"},
-      {&a.net_wm_name, "_NET_WM_NAME"},
-      {&a.net_supporting_wm_check, "_NET_SUPPORTING_WM_CHECK"},
-      {&a.net_client_list_stacking, "_NET_CLIENT_LIST_STACKING"},
-      {&a.net_active_window, "_NET_ACTIVE_WINDOW"},
-      {&a.net_frame_extents, "_NET_FRAME_EXTENTS"},
-      {&a.net_wm_state, "_NET_WM_STATE"},
-      {&a.net_wm_state_hidden, "_NET_WM_STATE_HIDDEN"},
-      {&a.net_wm_window_type, "_NET_WM_WINDOW_TYPE"},
-      {&a.type_desktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
-      {&a.type_dock, "_NET_WM_WINDOW_TYPE_DOCK"},
-      {&a.type_toolbar, "_NET_WM_WINDOW_TYPE_TOOLBAR"},
-      {&a.type_menu, "_NET_WM_WINDOW_TYPE_MENU"},
-      {&a.type_utility, "_NET_WM_WINDOW_TYPE_UTILITY"},
-      {&a.type_splash, "_NET_WM_WINDOW_TYPE_SPLASH"},
-      {&a.type_dialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
-      {&a.type_dropdown_menu, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
-      {&a.type_popup_menu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
-      {&a.type_tooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
-      {&a.type_notification, "_NET_WM_WINDOW_TYPE_NOTIFICATION"},
-      {&a.type_combo, "_NET_WM_WINDOW_TYPE_COMBO"},
-      {&a.type_dnd, "_NET_WM_WINDOW_TYPE_DND"},
-      {&a.type_normal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+      {&a.wmState, "WM_STATE"},
+      {&a.wmChangeState, "WM_CHANGE_STATE"},
+      {&a.utf8String, "UTF8_STRING"},
+      {&a.netWmName, "_NET_WM_NAME"},
+      {&a.netSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+      {&a.netClientListStacking, "_NET_CLIENT_LIST_STACKING"},
+      {&a.netActiveWindow, "_NET_ACTIVE_WINDOW"},
+      {&a.netFrameExtents, "_NET_FRAME_EXTENTS"},
+      {&a.netWmState, "_NET_WM_STATE"},
+      {&a.netWmStateHidden, "_NET_WM_STATE_HIDDEN"},
+      {&a.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
+      {&a.typeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
+      {&a.typeDock, "_NET_WM_WINDOW_TYPE_DOCK"},
+      {&a.typeToolbar, "_NET_WM_WINDOW_TYPE_TOOLBAR"},
+      {&a.typeMenu, "_NET_WM_WINDOW_TYPE_MENU"},
+      {&a.typeUtility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+      {&a.typeSplash, "_NET_WM_WINDOW_TYPE_SPLASH"},
+      {&a.typeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+      {&a.typeDropdownMenu, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
+      {&a.typePopupMenu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+      {&a.typeTooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+      {&a.typeNotification, "_NET_WM_WINDOW_TYPE_NOTIFICATION"},
+      {&a.typeCombo, "_NET_WM_WINDOW_TYPE_COMBO"},
+      {&a.typeDnd, "_NET_WM_WINDOW_TYPE_DND"},
+      {&a.typeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
   };
   std::vector<xcb_intern_atom_cookie_t> cookies;
   for (const Name& n : names) {
@@ -252,10 +251,10 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
     auto reply = s->Take(xcb_intern_atom_reply(s->c, cookies[k], &e), &e);
     *names[k].atom = reply ? reply->atom : XCB_NONE;
   }
-  a.wm_class = XCB_ATOM_WM_CLASS;
-  a.wm_name = XCB_ATOM_WM_NAME;
+  a.wmClass = XCB_ATOM_WM_CLASS;
+  a.wmName = XCB_ATOM_WM_NAME;
   if (xcb_connection_has_error(s->c)) {
-    return fail("The X server at DISPLAY=" + s->display_name + " closed the connection.");
+    return fail("The X server at DISPLAY=" + s->displayName + " closed the connection.");
   }
   return std::unique_ptr<X11Platform>(new X11Platform(std::move(s)));
 }
@@ -265,7 +264,7 @@ X11Platform::X11Platform(std::unique_ptr<State> state) : s_(std::move(state)) {}
 X11Platform::~X11Platform() = default;
 
 const std::string& X11Platform::DisplayName() const {
-  return s_->display_name;
+  return s_->displayName;
 }
 
 }  // namespace corvane

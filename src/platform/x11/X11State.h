@@ -25,34 +25,34 @@ template <class T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 struct Atoms {
-  xcb_atom_t wm_state = 0;
-  xcb_atom_t wm_change_state = 0;
-  xcb_atom_t wm_class = 0;
-  xcb_atom_t wm_name = 0;
-  xcb_atom_t utf8_string = 0;
-  xcb_atom_t net_wm_name = 0;
-  xcb_atom_t net_supporting_wm_check = 0;
-  xcb_atom_t net_client_list_stacking = 0;
-  xcb_atom_t net_active_window = 0;
-  xcb_atom_t net_frame_extents = 0;
-  xcb_atom_t net_wm_state = 0;
-  xcb_atom_t net_wm_state_hidden = 0;
-  xcb_atom_t net_wm_window_type = 0;
+  xcb_atom_t wmState = 0;
+  xcb_atom_t wmChangeState = 0;
+  xcb_atom_t wmClass = 0;
+  xcb_atom_t wmName = 0;
+  xcb_atom_t utf8String = 0;
+  xcb_atom_t netWmName = 0;
+  xcb_atom_t netSupportingWmCheck = 0;
+  xcb_atom_t netClientListStacking = 0;
+  xcb_atom_t netActiveWindow = 0;
+  xcb_atom_t netFrameExtents = 0;
+  xcb_atom_t netWmState = 0;
+  xcb_atom_t netWmStateHidden = 0;
+  xcb_atom_t netWmWindowType = 0;
   // _NET_WM_WINDOW_TYPE_* values.
-  xcb_atom_t type_desktop = 0;
-  xcb_atom_t type_dock = 0;
-  xcb_atom_t type_toolbar = 0;
-  xcb_atom_t type_menu = 0;
-  xcb_atom_t type_utility = 0;
-  xcb_atom_t type_splash = 0;
-  xcb_atom_t type_dialog = 0;
-  xcb_atom_t type_dropdown_menu = 0;
-  xcb_atom_t type_popup_menu = 0;
-  xcb_atom_t type_tooltip = 0;
-  xcb_atom_t type_notification = 0;
-  xcb_atom_t type_combo = 0;
-  xcb_atom_t type_dnd = 0;
-  xcb_atom_t type_normal = 0;
+  xcb_atom_t typeDesktop = 0;
+  xcb_atom_t typeDock = 0;
+  xcb_atom_t typeToolbar = 0;
+  xcb_atom_t typeMenu = 0;
+  xcb_atom_t typeUtility = 0;
+  xcb_atom_t typeSplash = 0;
+  xcb_atom_t typeDialog = 0;
+  xcb_atom_t typeDropdownMenu = 0;
+  xcb_atom_t typePopupMenu = 0;
+  xcb_atom_t typeTooltip = 0;
+  xcb_atom_t typeNotification = 0;
+  xcb_atom_t typeCombo = 0;
+  xcb_atom_t typeDnd = 0;
+  xcb_atom_t typeNormal = 0;
 };
 
 // A window property as read.
@@ -96,7 +96,7 @@ struct X11Platform::State {
   void DrainEvents() const;
 
   x11::Property GetProperty(xcb_window_t w, xcb_atom_t property,
-                            std::uint32_t max_words = 1u << 16) const;
+                            std::uint32_t maxWords = 1u << 16) const;
 
   // The window manager's check window when a window manager that follows
   // the EWMH conventions is running, else 0.
@@ -108,28 +108,28 @@ struct X11Platform::State {
   std::vector<xcb_window_t> TreeChildren(xcb_window_t w) const;  // bottom to top
 
   xcb_connection_t* c = nullptr;
-  std::string display_name;
+  std::string displayName;
   xcb_window_t root = 0;
-  int screen_width = 0;
-  int screen_height = 0;
+  int screenWidth = 0;
+  int screenHeight = 0;
   std::uint8_t root_depth = 0;
   x11::Atoms atoms;
 
   // Screen format of a ZPixmap at the root depth: 32 bits per pixel with
   // 8-bit channels at these shifts, in this byte order.
-  int red_shift = 16;
-  int green_shift = 8;
-  int blue_shift = 0;
-  bool lsb_first = true;
-  bool native_layout = true;  // 0x00RRGGBB little-endian: rows copy as they are
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  bool lsbFirst = true;
+  bool nativeLayout = true;  // 0x00RRGGBB little-endian: rows copy as they are
 
   // Shared-memory capture.
-  bool shm_present = false;  // the server offers MIT-SHM
-  bool use_shm = false;
-  xcb_shm_seg_t shm_seg = 0;
-  int shm_id = -1;
-  std::uint8_t* shm_addr = nullptr;
-  std::size_t shm_size = 0;
+  bool shmPresent = false;  // the server offers MIT-SHM
+  bool useShm = false;
+  xcb_shm_seg_t shmSeg = 0;
+  int shmId = -1;
+  std::uint8_t* shmAddr = nullptr;
+  std::size_t shmSize = 0;
 };
 
 }  // namespace corvane

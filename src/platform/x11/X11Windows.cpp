@@ -55,11 +55,10 @@ bool IsTopLevel(const State& s, xcb_window_t w) {
 }
 
 bool IsMinimizedX(const State& s, xcb_window_t w) {
-  const auto wm_state = s.GetProperty(w, s.atoms.wm_state, 2).Values32();
-  if (!wm_state.empty() && wm_state[0] == kIconicState) return true;
-  const auto net_state = s.GetProperty(w, s.atoms.net_wm_state, 64).Values32();
-  return std::find(net_state.begin(), net_state.end(), s.atoms.net_wm_state_hidden) !=
-         net_state.end();
+  const auto wmState = s.GetProperty(w, s.atoms.wmState, 2).Values32();
+  if (!wmState.empty() && wmState[0] == kIconicState) return true;
+  const auto netState = s.GetProperty(w, s.atoms.netWmState, 64).Values32();
+  return std::find(netState.begin(), netState.end(), s.atoms.netWmStateHidden) != netState.end();
 }
 
 // The window's own rectangle in root coordinates, border included, without
@@ -89,7 +88,7 @@ bool IsViewable(const State& s, xcb_window_t w) {
 
 WindowId ActiveWindow(const State& s) {
   if (s.WindowManagerCheck() != XCB_NONE) {
-    const x11::Property active = s.GetProperty(s.root, s.atoms.net_active_window, 1);
+    const x11::Property active = s.GetProperty(s.root, s.atoms.netActiveWindow, 1);
     if (active.exists) {
       const auto values = active.Values32();
       return values.empty() ? kNoWindow : values[0];
@@ -133,9 +132,9 @@ bool IsActive(const State& s, xcb_window_t w) {
 
 std::vector<WindowId> X11Platform::TopLevelWindows() const {
   std::vector<WindowId> out;
-  const bool window_manager = s_->WindowManagerCheck() != XCB_NONE;
-  if (window_manager) {
-    const x11::Property stacking = s_->GetProperty(s_->root, s_->atoms.net_client_list_stacking);
+  const bool windowManager = s_->WindowManagerCheck() != XCB_NONE;
+  if (windowManager) {
+    const x11::Property stacking = s_->GetProperty(s_->root, s_->atoms.netClientListStacking);
     if (stacking.exists) {
       const auto clients = stacking.Values32();  // bottom to top
       out.assign(clients.rbegin(), clients.rend());
@@ -158,7 +157,7 @@ std::vector<WindowId> X11Platform::TopLevelWindows() const {
     }
     if (client != XCB_NONE) {
       out.push_back(client);
-    } else if (!window_manager) {
+    } else if (!windowManager) {
       out.push_back(*it);
     }
   }
@@ -176,12 +175,12 @@ bool X11Platform::IsVisible(WindowId w) const {
     if (x == s_->root) return true;
     auto attributes = Attributes(*s_, x);
     if (!attributes) return false;
-    const bool top_level = IsTopLevel(*s_, x);
+    const bool topLevel = IsTopLevel(*s_, x);
     if (attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
       // A minimised window is unmapped but still counts as shown.
-      return top_level && IsMinimizedX(*s_, x);
+      return topLevel && IsMinimizedX(*s_, x);
     }
-    if (top_level) return true;
+    if (topLevel) return true;
     x = s_->TreeParent(x);
   }
   return false;
@@ -195,13 +194,13 @@ bool X11Platform::IsMinimized(WindowId w) const {
 std::string X11Platform::WindowText(WindowId w) const {
   const xcb_window_t x = ToX(w);
   if (x == XCB_NONE) return {};
-  const x11::Property net_name = s_->GetProperty(x, s_->atoms.net_wm_name);
-  if (net_name.exists && net_name.format == 8 && !net_name.bytes.empty()) {
-    return UpToNul(net_name.bytes);
+  const x11::Property netName = s_->GetProperty(x, s_->atoms.netWmName);
+  if (netName.exists && netName.format == 8 && !netName.bytes.empty()) {
+    return UpToNul(netName.bytes);
   }
-  const x11::Property name = s_->GetProperty(x, s_->atoms.wm_name);
+  const x11::Property name = s_->GetProperty(x, s_->atoms.wmName);
   if (!name.exists || name.format != 8) return {};
-  if (name.type == s_->atoms.utf8_string) return UpToNul(name.bytes);
+  if (name.type == s_->atoms.utf8String) return UpToNul(name.bytes);
   return Latin1ToUtf8(name.bytes);  // STRING (and the Latin-1 part of anything else)
 }
 
@@ -209,13 +208,13 @@ std::string X11Platform::ClassName(WindowId w) const {
   const xcb_window_t x = ToX(w);
   if (x == XCB_NONE) return {};
   // WM_CLASS holds "instance\0class\0"; the class part names the program.
-  const x11::Property wm_class = s_->GetProperty(x, s_->atoms.wm_class, 256);
-  if (!wm_class.exists || wm_class.format != 8) return {};
-  const auto& b = wm_class.bytes;
-  const auto first_end = std::find(b.begin(), b.end(), std::uint8_t{0});
-  if (first_end == b.end()) return {};
-  const auto class_end = std::find(first_end + 1, b.end(), std::uint8_t{0});
-  return std::string(first_end + 1, class_end);
+  const x11::Property wmClass = s_->GetProperty(x, s_->atoms.wmClass, 256);
+  if (!wmClass.exists || wmClass.format != 8) return {};
+  const auto& b = wmClass.bytes;
+  const auto firstEnd = std::find(b.begin(), b.end(), std::uint8_t{0});
+  if (firstEnd == b.end()) return {};
+  const auto classEnd = std::find(firstEnd + 1, b.end(), std::uint8_t{0});
+  return std::string(firstEnd + 1, classEnd);
 }
 
 WindowType X11Platform::TypeOf(WindowId w) const {
@@ -224,21 +223,21 @@ WindowType X11Platform::TypeOf(WindowId w) const {
   if (x == XCB_NONE) return WindowType::kNormal;
   const x11::Atoms& a = s_->atoms;
   // The list is in order of preference: the first type known here counts.
-  for (std::uint32_t type : s_->GetProperty(x, a.net_wm_window_type, 64).Values32()) {
-    if (type == a.type_normal) return WindowType::kNormal;
-    if (type == a.type_desktop) return WindowType::kDesktop;
-    if (type == a.type_dock) return WindowType::kDock;
+  for (std::uint32_t type : s_->GetProperty(x, a.netWmWindowType, 64).Values32()) {
+    if (type == a.typeNormal) return WindowType::kNormal;
+    if (type == a.typeDesktop) return WindowType::kDesktop;
+    if (type == a.typeDock) return WindowType::kDock;
     // A utility window (palette, toolbox) is an accessory like a toolbar.
-    if (type == a.type_toolbar || type == a.type_utility) return WindowType::kToolbar;
-    if (type == a.type_menu || type == a.type_dropdown_menu || type == a.type_popup_menu ||
-        type == a.type_combo) {
+    if (type == a.typeToolbar || type == a.typeUtility) return WindowType::kToolbar;
+    if (type == a.typeMenu || type == a.typeDropdownMenu || type == a.typePopupMenu ||
+        type == a.typeCombo) {
       return WindowType::kMenu;
     }
-    if (type == a.type_splash) return WindowType::kSplash;
+    if (type == a.typeSplash) return WindowType::kSplash;
     // A drag-and-drop icon is as fleeting as a tooltip.
-    if (type == a.type_tooltip || type == a.type_dnd) return WindowType::kTooltip;
-    if (type == a.type_notification) return WindowType::kNotification;
-    if (type == a.type_dialog) return WindowType::kDialog;
+    if (type == a.typeTooltip || type == a.typeDnd) return WindowType::kTooltip;
+    if (type == a.typeNotification) return WindowType::kNotification;
+    if (type == a.typeDialog) return WindowType::kDialog;
   }
   return WindowType::kNormal;
 }
@@ -250,7 +249,7 @@ std::optional<ScreenRect> X11Platform::WindowRect(WindowId w) const {
   if (!r || x == s_->root) return r;
   // The window manager's frame around a top-level window (left, right, top,
   // bottom). Only window managers set it, and only on their clients.
-  const auto extents = s_->GetProperty(x, s_->atoms.net_frame_extents, 4).Values32();
+  const auto extents = s_->GetProperty(x, s_->atoms.netFrameExtents, 4).Values32();
   if (extents.size() == 4) {
     r->left -= static_cast<int>(extents[0]);
     r->right += static_cast<int>(extents[1]);
@@ -274,18 +273,18 @@ std::vector<WindowId> X11Platform::ChildWindows(WindowId w) const {
   std::vector<WindowId> out;
   // Depth first, parents before their children, siblings bottom to top.
   std::vector<xcb_window_t> pending;
-  const auto push_children = [&](xcb_window_t parent) {
+  const auto pushChildren = [&](xcb_window_t parent) {
     const std::vector<xcb_window_t> children = s_->TreeChildren(parent);
     pending.insert(pending.end(), children.rbegin(), children.rend());
   };
   const xcb_window_t x = ToX(w);
   if (x == XCB_NONE) return out;
-  push_children(x);
+  pushChildren(x);
   while (!pending.empty()) {
     const xcb_window_t child = pending.back();
     pending.pop_back();
     out.push_back(child);
-    push_children(child);
+    pushChildren(child);
   }
   return out;
 }
@@ -343,7 +342,7 @@ bool X11Platform::SetForegroundWindow(WindowId w) {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = x;
-    message.type = s_->atoms.net_active_window;
+    message.type = s_->atoms.netActiveWindow;
     message.data.data32[0] = kSourcePager;
     message.data.data32[1] = XCB_CURRENT_TIME;
     message.data.data32[2] = XCB_NONE;

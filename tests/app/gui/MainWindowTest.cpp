@@ -21,7 +21,7 @@
 #include "display/VornikDisplay.h"
 #include "input/MoveExecution.h"
 #include "platform/virtual/VirtualDesktop.h"
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "skin/ControlIds.h"
 #include "ticker/LoopbackServer.h"

@@ -24,7 +24,7 @@
 #include "app/gui/QtTimerHost.h"
 #include "app/support/SupportCalls.h"
 #include "platform/x11/X11Platform.h"
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "skin/ResourcePixmap.h"
 #include "support/QtOnPrivateX.h"

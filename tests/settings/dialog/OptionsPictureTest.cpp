@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "settings/TestFolder.h"
-#include "settings/dialog/ProgramOptions.h"
+#include "settings/dialog/CProgramOptions.h"
 
 namespace corvane {
 namespace {

@@ -14,7 +14,7 @@
 #include "image/CxImage.h"
 #include "image/ImageFiles.h"
 #include "model/ActionList.h"
-#include "standin/Browser.h"
+#include "standin/StandinBrowser.h"
 
 namespace corvane {
 namespace {

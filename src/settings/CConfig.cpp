@@ -1,4 +1,4 @@
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 
 #include <pwd.h>
 #include <unistd.h>

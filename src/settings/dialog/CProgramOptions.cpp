@@ -1,4 +1,4 @@
-#include "settings/dialog/ProgramOptions.h"
+#include "settings/dialog/CProgramOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include <string>
 
 #include "model/TableModel.h"
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "settings/dialog/WaveSound.h"
 #include "skin/ControlIds.h"

@@ -8,7 +8,7 @@
 #include "Reference.h"
 #include "States.h"
 #include "platform/virtual/VirtualDesktop.h"
-#include "standin/Browser.h"
+#include "standin/StandinBrowser.h"
 #include "standin/Table.h"
 
 namespace corvane::standin {

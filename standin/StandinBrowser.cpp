@@ -1,4 +1,4 @@
-#include "standin/Browser.h"
+#include "standin/StandinBrowser.h"
 
 #include "standin/Font.h"
 #include "standin/Paint.h"
@@ -27,7 +27,7 @@ StandinBrowser::StandinBrowser(VirtualDesktop& desktop, const Options& options, 
     : desktop_(desktop), game_(options), thread_(std::this_thread::get_id()) {
   VirtualWindowSpec spec;
   spec.title = kTitle;
-  spec.class_name = kClassName;
+  spec.className = kClassName;
   spec.rect = {topLeft.x, topLeft.y, topLeft.x + kWidth, topLeft.y + kHeight};
   spec.client = this;
   window_ = desktop_.AddWindow(spec);
@@ -87,7 +87,7 @@ void StandinBrowser::Sync() {
       const ScreenPoint at = GameToScreen({(kGameWidth - l.width) / 2, 120});
       VirtualWindowSpec spec;
       spec.title = l.title;
-      spec.class_name = kPromptClassName;
+      spec.className = kPromptClassName;
       spec.rect = {at.x, at.y, at.x + l.width, at.y + l.height};
       spec.type = WindowType::kDialog;
       spec.topmost = true;  // stays above the browser, as the game's own windows do

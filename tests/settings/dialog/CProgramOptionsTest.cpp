@@ -1,4 +1,4 @@
-#include "settings/dialog/ProgramOptions.h"
+#include "settings/dialog/CProgramOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "model/TableModel.h"
-#include "settings/Config.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "settings/TestFolder.h"
 #include "settings/UnusualSettings.h"
