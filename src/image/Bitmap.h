@@ -8,17 +8,35 @@
 // which lets a capture be copied row by row and a rectangle be cut out of a
 // snapshot with one memcpy per row.
 //
-// Note the difference to the program's colour values (COLORREF, red in the
-// low byte, see ColorRef below): convert with ToColorRef / FromColorRef.
+// Two colour orders are kept apart by their types. Pixel is a plain integer,
+// 0x00RRGGBB, because it is the value in memory: rows are copied with memcpy
+// and searched as arrays of integers. The program's colour values (COLORREF,
+// 0x00BBGGRR, red in the low byte) are ColorRef, a one-member struct that
+// converts to and from neither a Pixel nor any other integer by itself, so a
+// colour handed over in the wrong order does not compile. Crossing over is
+// always spelt out: ToColorRef / FromColorRef, or for the raw 0x00BBGGRR
+// number ColorRef::value and the explicit ColorRef(raw).
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace corvane {
 
-using Pixel = std::uint32_t;     // 0x00RRGGBB
-using ColorRef = std::uint32_t;  // 0x00BBGGRR, red in the low byte
+using Pixel = std::uint32_t;  // 0x00RRGGBB
+
+// A colour as 0x00BBGGRR, red in the low byte. Passed by value like the
+// integer it wraps. ColorRef(raw) takes a 0x00BBGGRR number, never a Pixel:
+// Pixel being an integer, the compiler cannot catch that one.
+struct ColorRef {
+  std::uint32_t value = 0;
+
+  constexpr ColorRef() = default;
+  constexpr explicit ColorRef(std::uint32_t bgr) : value(bgr) {}
+  friend constexpr bool operator==(ColorRef, ColorRef) = default;
+};
+static_assert(sizeof(ColorRef) == sizeof(std::uint32_t) && std::is_trivially_copyable_v<ColorRef>);
 
 constexpr Pixel MakePixel(int r, int g, int b) {
   return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) |
@@ -35,17 +53,18 @@ constexpr int PixelBlue(Pixel p) {
 }
 
 constexpr ColorRef MakeColorRef(int r, int g, int b) {
-  return static_cast<ColorRef>(r & 0xFF) | (static_cast<ColorRef>(g & 0xFF) << 8) |
-         (static_cast<ColorRef>(b & 0xFF) << 16);
+  return ColorRef(static_cast<std::uint32_t>(r & 0xFF) |
+                  (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+                  (static_cast<std::uint32_t>(b & 0xFF) << 16));
 }
 constexpr int ColorRefRed(ColorRef c) {
-  return static_cast<int>(c & 0xFF);
+  return static_cast<int>(c.value & 0xFF);
 }
 constexpr int ColorRefGreen(ColorRef c) {
-  return static_cast<int>((c >> 8) & 0xFF);
+  return static_cast<int>((c.value >> 8) & 0xFF);
 }
 constexpr int ColorRefBlue(ColorRef c) {
-  return static_cast<int>((c >> 16) & 0xFF);
+  return static_cast<int>((c.value >> 16) & 0xFF);
 }
 
 constexpr ColorRef ToColorRef(Pixel p) {

@@ -137,7 +137,7 @@ class CxImage {
   RgbQuad bkColor_{};
   std::int32_t xDpi_ = 96;
   std::int32_t yDpi_ = 96;
-  ColorRef lastColor_ = 0;
+  ColorRef lastColor_;
   std::uint8_t lastColorIndex_ = 0;
   bool lastColorValid_ = false;
 };

@@ -34,9 +34,8 @@ class TickerStrip : public QWidget {
 
 namespace {
 
-QColor FromColorRef(std::uint32_t c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
+QColor ToQColor(ColorRef c) {
+  return QColor(ColorRefRed(c), ColorRefGreen(c), ColorRefBlue(c));
 }
 
 // The news file's text as UTF-8 when it is valid UTF-8, else byte for byte
@@ -96,8 +95,8 @@ StatusBarTicker::~StatusBarTicker() {
 }
 
 void StatusBarTicker::Init(QWidget* parentWindow, int controlId, std::string address,
-                           std::vector<std::string> keywords, std::uint32_t textColour,
-                           std::uint32_t backgroundColour) {
+                           std::vector<std::string> keywords, ColorRef textColour,
+                           ColorRef backgroundColour) {
   parent_ = parentWindow;
   controlId_ = controlId;
   address_ = std::move(address);
@@ -228,7 +227,7 @@ void StatusBarTicker::CreateStrip() {
   strip->setGeometry(area);
   strip->setCursor(Qt::ArrowCursor);
   QPalette palette = strip->palette();
-  palette.setColor(QPalette::Window, FromColorRef(backgroundColour_));
+  palette.setColor(QPalette::Window, ToQColor(backgroundColour_));
   strip->setPalette(palette);
   strip->setAutoFillBackground(true);
   strip->raise();
@@ -303,7 +302,7 @@ void StatusBarTicker::Paint(QWidget& strip) {
   // Only the start of shown_ can be visible: characters are at least a pixel
   // wide, so fit plus the strip's width in characters always covers it.
   QPainter painter(&strip);
-  painter.setPen(FromColorRef(textColour_));
+  painter.setPen(ToQColor(textColour_));
   painter.drawText(strip.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    shown_.left(fit_ + width + 1));
 }

@@ -9,7 +9,8 @@
 //
 // Use (the main window owns one as a member; its initialisation does):
 //   ticker.Init(this, kIdTickerArea, NewsTickerUrl(),
-//               {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"}, 0xFFFFFF, 0x0000FF);
+//               {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"},
+//               MakeColorRef(255, 255, 255), MakeColorRef(255, 0, 0));
 //   if (!controlHeld) ticker.StartThread();
 //
 // Threads: everything here lives on the GUI thread and must be called from
@@ -32,13 +33,13 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "image/Bitmap.h"
 #include "ticker/TickerText.h"
 
 class QNetworkAccessManager;
@@ -82,10 +83,9 @@ class StatusBarTicker : public QObject {
 
   // Stores the values and empties the last-error text. parentWindow holds the
   // placeholder control (object name ControlName(controlId)) whose rectangle
-  // the strip covers; colours are 0x00BBGGRR.
+  // the strip covers.
   void Init(QWidget* parentWindow, int controlId, std::string address,
-            std::vector<std::string> keywords, std::uint32_t textColour,
-            std::uint32_t backgroundColour);
+            std::vector<std::string> keywords, ColorRef textColour, ColorRef backgroundColour);
 
   // Starts the download; when it has arrived, parses it and shows the strip.
   // Only the first call of a run does anything.
@@ -146,8 +146,8 @@ class StatusBarTicker : public QObject {
   int controlId_ = 0;
   std::string address_;
   std::vector<std::string> keywords_;
-  std::uint32_t textColour_ = 0xFFFFFF;
-  std::uint32_t backgroundColour_ = 0x0000FF;
+  ColorRef textColour_ = MakeColorRef(255, 255, 255);
+  ColorRef backgroundColour_ = MakeColorRef(255, 0, 0);
   std::string lastError_;
 
   State state_ = State::kNotStarted;

@@ -2,14 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace corvane {
 namespace {
 
+// A colour in one order is never taken for the other, nor for a plain number.
+static_assert(!std::is_convertible_v<ColorRef, Pixel>);
+static_assert(!std::is_convertible_v<Pixel, ColorRef>);
+static_assert(!std::is_convertible_v<int, ColorRef>);
+static_assert(!std::is_invocable_v<decltype(FromColorRef), Pixel>);
+static_assert(!std::is_invocable_v<decltype(ToColorRef), ColorRef>);
+static_assert(ToColorRef(MakePixel(1, 2, 3)) == MakeColorRef(1, 2, 3));
+
 TEST(ColorConversion, PixelAndColorRefSwapRedAndBlue) {
-  const Pixel p = MakePixel(1, 2, 3);
-  EXPECT_EQ(p, 0x00010203u);
-  EXPECT_EQ(ToColorRef(p), 0x00030201u);
-  EXPECT_EQ(FromColorRef(ToColorRef(p)), p);
+  struct Case {
+    int r, g, b;
+    Pixel pixel;
+    std::uint32_t colorRef;
+  };
+  for (const Case& c :
+       {Case{1, 2, 3, 0x00010203u, 0x00030201u}, Case{255, 0, 0, 0x00FF0000u, 0x000000FFu},
+        Case{0, 0, 255, 0x000000FFu, 0x00FF0000u}, Case{39, 33, 33, 0x00272121u, 0x00212127u},
+        Case{255, 255, 255, 0x00FFFFFFu, 0x00FFFFFFu}}) {
+    SCOPED_TRACE(::testing::Message() << c.r << "," << c.g << "," << c.b);
+    const Pixel p = MakePixel(c.r, c.g, c.b);
+    const ColorRef colour = MakeColorRef(c.r, c.g, c.b);
+    EXPECT_EQ(p, c.pixel);
+    EXPECT_EQ(colour.value, c.colorRef);
+    EXPECT_EQ(ColorRef(c.colorRef), colour);
+    EXPECT_EQ(ColorRefRed(colour), c.r);
+    EXPECT_EQ(ColorRefGreen(colour), c.g);
+    EXPECT_EQ(ColorRefBlue(colour), c.b);
+    EXPECT_EQ(ToColorRef(p), colour);
+    EXPECT_EQ(FromColorRef(colour), p);
+    EXPECT_EQ(FromColorRef(ToColorRef(p)), p);
+    EXPECT_EQ(ToColorRef(FromColorRef(colour)), colour);
+  }
 }
 
 TEST(Bitmap, NonPositiveSizeIsNull) {

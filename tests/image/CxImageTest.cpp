@@ -103,7 +103,7 @@ TEST(CxImage, CreateWithZeroSizeFailsAndLeavesAnEmptyImage) {
   EXPECT_EQ(image.GetBits(0), nullptr);
   EXPECT_TRUE(image.MakeBitmap().IsNull());
   EXPECT_EQ(image.GetPixelColor(0, 0), 0u);
-  image.SetPixelColor(0, 0, 0xFFFFFF);  // ignored, no crash
+  image.SetPixelColor(0, 0, MakeColorRef(255, 255, 255));  // ignored, no crash
 
   // Saving it creates the file (opened before the check) and leaves it empty.
   const fs::path path = TempPath("empty.bmp");

@@ -41,7 +41,7 @@ TEST_F(CaptureTest, ClosedWindowGivesNothingToRead) {
   EXPECT_TRUE(WindowSnapshot.IsNull());
   Point out{-1, -1};
   EXPECT_FALSE(FindTemplateInRect(game_, Bitmap(1, 1, 0), out, 0, 0, 10, 10));
-  EXPECT_EQ(CountColorInRect(game_, 0, 0, 0, 10, 10, 255), 0);
+  EXPECT_EQ(CountColorInRect(game_, MakeColorRef(0, 0, 0), 0, 0, 10, 10, 255), 0);
   Bitmap grab;
   EXPECT_FALSE(CaptureScreenRect(game_, 0, 0, 5, 5, grab));
 }
@@ -80,7 +80,7 @@ TEST_F(CaptureTest, PixelsBeyondTheSnapshotAreNeitherMatchedNorCounted) {
   desktop_.Surface(game_)->Fill(0);  // a black window
   SnapshotWindow(game_, WindowSnapshot);
   // 20 columns inside, 30 beyond the right edge of the snapshot.
-  EXPECT_EQ(CountColorInRect(game_, 0, 381, 0, 430, 0, 5), 20);
+  EXPECT_EQ(CountColorInRect(game_, MakeColorRef(0, 0, 0), 381, 0, 430, 0, 5), 20);
 }
 
 }  // namespace

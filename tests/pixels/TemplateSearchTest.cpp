@@ -104,7 +104,7 @@ TEST(FindTemplate, PixelsOutsideTheSourceNeverMatch) {
   Point out;
   EXPECT_FALSE(FindTemplate(copy, Bitmap(3, 3, 0), out));
   EXPECT_TRUE(FindTemplate(copy, Bitmap(2, 2, 0), out));
-  EXPECT_EQ(CountColor(copy, 0, 255), 4);
+  EXPECT_EQ(CountColor(copy, MakeColorRef(0, 0, 0), 255), 4);
 }
 
 TEST(FindTemplate, AgreesWithThePlainScanOnRandomPictures) {
@@ -137,7 +137,7 @@ TEST(CountColor, BoundsAreInclusiveAndNotClamped) {
   b.Set(3, 0, MakePixel(0, 0, 5));
   EXPECT_EQ(CountColor(b, MakeColorRef(0, 0, 0), 5), 3);
   EXPECT_EQ(CountColor(b, MakeColorRef(6, 0, 0), 0), 1);
-  EXPECT_EQ(CountColor(Bitmap(), 0, 5), 0);
+  EXPECT_EQ(CountColor(Bitmap(), MakeColorRef(0, 0, 0), 5), 0);
 }
 
 TEST(OutlineInBitmap, PaintsTheBorderRingOnly) {

@@ -14,8 +14,8 @@
 namespace corvane {
 namespace {
 
-constexpr ColorRef kInk = 0x212127;  // RGB(39, 33, 33)
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kInk = MakeColorRef(39, 33, 33);
+constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 
 class ToleranceGuard {
  public:

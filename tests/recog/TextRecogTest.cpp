@@ -21,8 +21,8 @@
 namespace corvane {
 namespace {
 
-constexpr ColorRef kInk = 0x212127;  // RGB(39, 33, 33)
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kInk = MakeColorRef(39, 33, 33);
+constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 const Pixel kInkPixel = FromColorRef(kInk);
 const Pixel kWhitePixel = FromColorRef(kWhite);
 
@@ -152,7 +152,7 @@ TEST_F(TextRecogTest, InkWithinToleranceAndBlackInk) {
 
   WindowSnapshot.Fill(kWhitePixel);
   const Rect4 black = Place({font.at('7'), font.at('0')}, 1, 20, 10, MakePixel(0, 0, 0));
-  EXPECT_EQ(Read(black, 1, true, 0x000000), "70");
+  EXPECT_EQ(Read(black, 1, true, MakeColorRef(0, 0, 0)), "70");
 }
 
 TEST_F(TextRecogTest, WithoutTrimmingTheStripMustFitTheGlyphs) {

@@ -81,16 +81,16 @@ const QByteArray kNews =
 class TickerDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ticker_.Init(&w_.window, kIdTickerArea, "", {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"}, 0xFFFFFF,
-                 0x0000FF);
+    ticker_.Init(&w_.window, kIdTickerArea, "", {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"},
+                 TickerWindow::kTextColour, TickerWindow::kBackgroundColour);
     ticker_.SetClock(DueNow);
     ticker_.SetDownloadTimeout(10s);
   }
 
   // Downloads from url and waits until the ticker shows or ends.
   void Run(const std::string& url) {
-    ticker_.Init(&w_.window, kIdTickerArea, url, {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"}, 0xFFFFFF,
-                 0x0000FF);
+    ticker_.Init(&w_.window, kIdTickerArea, url, {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"},
+                 TickerWindow::kTextColour, TickerWindow::kBackgroundColour);
     ticker_.StartThread();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ticker_.GetState() != StatusBarTicker::State::kDownloading; }, 30000));
@@ -223,7 +223,8 @@ TEST_F(TickerDownloadTest, AddressesThatCannotBeDownloaded) {
   for (const char* url : {"", "not a url", "file:///etc/hostname", "ftp://127.0.0.1/ticker.txt",
                           "data:text/plain,hello", "http://127.0.0.1:1/ticker.txt"}) {
     StatusBarTicker ticker;
-    ticker.Init(&w_.window, kIdTickerArea, url, {"ALL"}, 0xFFFFFF, 0x0000FF);
+    ticker.Init(&w_.window, kIdTickerArea, url, {"ALL"}, TickerWindow::kTextColour,
+                TickerWindow::kBackgroundColour);
     ticker.StartThread();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return ticker.GetState() == StatusBarTicker::State::kEnded; }, 30000))
@@ -244,7 +245,8 @@ TEST_F(TickerDownloadTest, StartsOnlyOnce) {
 TEST_F(TickerDownloadTest, TickerDestroyedDuringDownload) {
   LoopbackServer server([](const QByteArray&, int) { return QByteArray(); });
   auto ticker = std::make_unique<StatusBarTicker>();
-  ticker->Init(&w_.window, kIdTickerArea, server.Url(), {"ALL"}, 0xFFFFFF, 0x0000FF);
+  ticker->Init(&w_.window, kIdTickerArea, server.Url(), {"ALL"}, TickerWindow::kTextColour,
+               TickerWindow::kBackgroundColour);
   ticker->StartThread();
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests() == 1; }, 30000));
   ticker.reset();

@@ -24,8 +24,8 @@ class TickerStripTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ticker_ = std::make_unique<StatusBarTicker>();
-    ticker_->Init(&w_.window, kIdTickerArea, "", {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"}, 0xFFFFFF,
-                  0x0000FF);
+    ticker_->Init(&w_.window, kIdTickerArea, "", {"ALL", "SHUFFLEBUMP", "SPORTS", "POGO"},
+                  TickerWindow::kTextColour, TickerWindow::kBackgroundColour);
     ticker_->SetClock([this] { return now_; });
   }
 
@@ -117,7 +117,8 @@ TEST_F(TickerStripTest, Utf8TextScrollsByCharacterOtherBytesReadAsLatin1) {
   }
 
   StatusBarTicker latin1;
-  latin1.Init(&w_.window, kIdTickerArea, "", {"ALL"}, 0xFFFFFF, 0x0000FF);
+  latin1.Init(&w_.window, kIdTickerArea, "", {"ALL"}, TickerWindow::kTextColour,
+              TickerWindow::kBackgroundColour);
   latin1.SetClock(DueNow);
   latin1.StartWithText(DueEntry("Caf\xE9"));
   ASSERT_NE(latin1.Strip(), nullptr);
@@ -187,7 +188,8 @@ TEST_F(TickerStripTest, TimersRepaintAndSelect) {
 TEST_F(TickerStripTest, ParentWindowDestroyedEndsTicker) {
   QSignalSpy finished(ticker_.get(), &StatusBarTicker::finished);
   auto window = std::make_unique<TickerWindow>();
-  ticker_->Init(&window->window, kIdTickerArea, "", {"ALL"}, 0xFFFFFF, 0x0000FF);
+  ticker_->Init(&window->window, kIdTickerArea, "", {"ALL"}, TickerWindow::kTextColour,
+                TickerWindow::kBackgroundColour);
   ticker_->StartWithText(DueEntry("A"));
   ASSERT_NE(ticker_->Strip(), nullptr);
   window.reset();
@@ -226,7 +228,8 @@ TEST_P(TickerFailureTest, EndsQuietlyWithLastError) {
   TickerWindow w;
   w.placeholder->resize(c.placeholderSize);
   StatusBarTicker ticker;
-  ticker.Init(c.withParent ? &w.window : nullptr, c.controlId, "", {"ALL"}, 0xFFFFFF, 0x0000FF);
+  ticker.Init(c.withParent ? &w.window : nullptr, c.controlId, "", {"ALL"},
+              TickerWindow::kTextColour, TickerWindow::kBackgroundColour);
   ticker.SetClock(DueNow);
   QSignalSpy finished(&ticker, &StatusBarTicker::finished);
   ticker.StartWithText(c.file);
@@ -239,7 +242,8 @@ TEST_P(TickerFailureTest, EndsQuietlyWithLastError) {
   EXPECT_EQ(w.window.findChildren<QWidget*>().size(), 2);
 
   // Init empties the last error; a finished ticker does not start again.
-  ticker.Init(&w.window, kIdTickerArea, "", {"ALL"}, 0xFFFFFF, 0x0000FF);
+  ticker.Init(&w.window, kIdTickerArea, "", {"ALL"}, TickerWindow::kTextColour,
+              TickerWindow::kBackgroundColour);
   EXPECT_EQ(ticker.LastError(), "");
   ticker.StartThread();
   ticker.StartWithText(DueEntry("A"));

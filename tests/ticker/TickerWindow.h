@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "image/Bitmap.h"
 #include "skin/ControlIds.h"
 
 namespace corvane::testing {
@@ -11,6 +12,9 @@ namespace corvane::testing {
 struct TickerWindow {
   static constexpr int kWidth = 233;
   static constexpr int kHeight = 328;
+  // The main window's ticker colours: white text on red.
+  static constexpr ColorRef kTextColour = MakeColorRef(255, 255, 255);
+  static constexpr ColorRef kBackgroundColour = MakeColorRef(255, 0, 0);
 
   TickerWindow() {
     window.resize(kWidth, kHeight);

@@ -133,7 +133,8 @@ void CBaseTemplateDlg::StartTicker() {
   };
   if (controlHeld()) return;
   ticker_ = std::make_unique<StatusBarTicker>();
-  ticker_->Init(Client(), kIdTickerArea, NewsTickerUrl(), keywords, 0xFFFFFF, 0x0000FF);
+  ticker_->Init(Client(), kIdTickerArea, NewsTickerUrl(), keywords, MakeColorRef(255, 255, 255),
+                MakeColorRef(255, 0, 0));
   if (controlHeld()) return;
   ticker_->StartThread();
   tickerStarted_ = true;
