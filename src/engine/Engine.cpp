@@ -206,6 +206,147 @@ int ReleaseRanges(const ShotLine& line, Point g, const LengthBand& band, int* fr
   return 2;
 }
 
+// The release points of one launch line: for a spot centre S and a grab
+// point G, each release x from 140 left of the launch zone to 140 right of
+// it whose release point passes the tests of ReleasePointFits, in increasing
+// x. With small coordinates only the ranges of ReleaseRanges are tried.
+class ReleasePoints {
+ public:
+  explicit ReleasePoints(const Rect& launchZone)
+      : ly_(LaunchLineY(launchZone)),
+        rxBegin_(launchZone.left - 140),
+        rxEnd_(launchZone.right + 140),
+        smallZone_(Small(ly_) && Small(rxBegin_) && Small(rxEnd_)) {}
+
+  // Calls visit(R) for each release point R of the shot from S through G
+  // with pull length `pull`; G lies on the launch line and `line` is the
+  // line through S and G, not vertical.
+  template <typename Visit>
+  void ForEach(Point s, Point g, const ShotLine& line, int pull, Visit&& visit) {
+    if (smallZone_ && Small(s.x) && Small(s.y) && pull < 4000) {
+      ForEachInRanges(g, line, pull, visit);
+    } else {
+      ForEachTested(g, line, pull, visit);
+    }
+  }
+
+ private:
+  // Every release x, each through ReleasePointFits.
+  template <typename Visit>
+  void ForEachTested(Point g, const ShotLine& line, int pull, Visit& visit) const {
+    for (int rx = rxBegin_; rx < rxEnd_; ++rx) {
+      int ry = 0;
+      if (ReleasePointFits(line, g, ly_, pull, rx, &ry)) visit(Point{rx, ry});
+    }
+  }
+
+  // The release x of ReleaseRanges only, with the tests of ReleasePointFits:
+  // the length test as an integer interval and before the line test.
+  template <typename Visit>
+  void ForEachInRanges(Point g, const ShotLine& line, int pull, Visit& visit) {
+    const LengthBand band = bands_.For(pull);
+    int from[2] = {0, 0};
+    int to[2] = {0, 0};
+    const int ranges = ReleaseRanges(line, g, band, from, to);
+    for (int part = 0; part < ranges; ++part) {
+      const int first = std::max(from[part], rxBegin_);
+      const int last = std::min(to[part], rxEnd_);
+      for (int rx = first; rx < last; ++rx) {
+        int ry = static_cast<int>(LineHeight(line, rx));
+        if (ry > ly_ + pull) ry = ly_ + pull;
+        if (ry <= ly_) continue;
+        const int dx = rx - g.x;
+        const int dy = ry - ly_;
+        const int d2 = dx * dx + dy * dy;
+        if (d2 < band.lo || d2 > band.hi) continue;
+        if (!AtMost(DistanceFromLine(line, Point{rx, ry}), 1.0f)) continue;
+        visit(Point{rx, ry});
+      }
+    }
+  }
+
+  int ly_;
+  int rxBegin_;
+  int rxEnd_;       // exclusive
+  bool smallZone_;  // the launch line and the release x range are Small
+  LengthBands bands_;
+};
+
+// The list of admissible shots at the best value so far, and the pick among
+// them.
+class ShotKeeper {
+ public:
+  explicit ShotKeeper(std::vector<Shot>& shots) : shots_(shots) {}
+
+  // Whether a spot of this value can still add shots. The best value rises
+  // above 0 only once the list holds a shot, so a spot turned away here
+  // leaves a list to pick from.
+  bool Wants(int value) const { return value >= best_; }
+
+  // Admits `shot`, aimed at a spot of `value`, unless the spot is less
+  // valuable than the best or, once the list holds a shot, blocked() says
+  // that its line is blocked: the first shot goes in untested. A more
+  // valuable shot empties the list first; its value becomes the best only
+  // when the list was not empty.
+  template <typename Blocked>
+  void Offer(int value, const Shot& shot, Blocked&& blocked) {
+    if (value < best_) return;
+    const std::size_t k = shots_.size();
+    if (k > 0 && blocked()) return;
+    if (value > best_) {
+      if (k > 0) best_ = value;
+      shots_.clear();
+    }
+    shots_.push_back(shot);
+  }
+
+  // One shot of the list: generator() modulo the list length; none while
+  // the list is empty.
+  std::optional<Shot> Pick(ShotRandom& random) const {
+    if (shots_.empty()) return std::nullopt;
+    const std::size_t idx = static_cast<std::size_t>(random() % shots_.size());
+    return shots_[idx];
+  }
+
+ private:
+  std::vector<Shot>& shots_;
+  int best_ = 0;
+};
+
+// Offers the keeper every shot at one spot: each grab point on the launch
+// line with each of its release points. The blocking test runs at most once
+// per grab point, and only when the keeper asks.
+void OfferSpotShots(const ShotTable& table, const mainType& spot, ReleasePoints& releases,
+                    ShotKeeper& keeper) {
+  const Rect& zone = table.launchZone;
+  const int ly = LaunchLineY(zone);
+  const Point s = RectCenter(spot.rect);
+  std::optional<SpotObstacles> obstacles;
+
+  for (int gx = zone.left + 15; gx < zone.right - 15; ++gx) {
+    // A vertical line gives no release point, nor does a level one (its
+    // height is the launch line everywhere).
+    if (gx == s.x || s.y == ly) continue;
+    const Point g{gx, ly};
+    const int pull = PullLength(s, g, spot.value, table.layoutKind);
+    const ShotLine line = LineThrough(s, g);
+
+    int blocked = -1;  // unknown; the line does not depend on the release point
+    auto lineBlocked = [&] {
+      if (blocked < 0) {
+        if (!obstacles) obstacles.emplace(table, s);
+        blocked = obstacles->Blocked(g, line) ? 1 : 0;
+      }
+      return blocked != 0;
+    };
+    // Inlined into the release point loops, which run for every release x.
+    auto offer = [&](Point r) __attribute__((always_inline)) {
+      keeper.Offer(spot.value, Shot{g, r, s}, lineBlocked);
+    };
+    releases.ForEach(s, g, line, pull, offer);
+  }
+}
+
 }  // namespace
 
 ShotSearchResult SearchShots(const ShotTable& table, ShotRandom& random, const ShotPickFn& onPick) {
@@ -216,86 +357,15 @@ ShotSearchResult SearchShots(const ShotTable& table, ShotRandom& random, const S
   std::size_t n = table.spots.size();
   if (kind2) n = std::min<std::size_t>(n, 5);
 
-  const Rect& zone = table.launchZone;
-  const int ly = LaunchLineY(zone);
-  const int rxBegin = zone.left - 140;
-  const int rxEnd = zone.right + 140;  // exclusive
-
-  int best = 0;
-  std::vector<Shot>& shots = result.shots;
-  LengthBands bands;
-
+  ReleasePoints releases(table.launchZone);
+  ShotKeeper keeper(result.shots);
   for (std::size_t i = 0; i < n; ++i) {
     const mainType& spot = table.spots[i];
     if (!(spot.value > 0 || kind2)) continue;
-
-    // A spot less valuable than the best admissible shot adds nothing; the
-    // list is not empty then, so the pick below still happens.
-    if (spot.value >= best) {
-      const Point s = RectCenter(spot.rect);
-      const bool safe = Small(s.x) && Small(s.y) && Small(ly) && Small(rxBegin) && Small(rxEnd);
-      std::optional<SpotObstacles> obstacles;
-
-      for (int gx = zone.left + 15; gx < zone.right - 15; ++gx) {
-        // A vertical line gives no release point, nor does a level one (its
-        // height is the launch line everywhere).
-        if (gx == s.x || s.y == ly) continue;
-        const Point g{gx, ly};
-        const int pull = PullLength(s, g, spot.value, table.layoutKind);
-        const ShotLine line = LineThrough(s, g);
-
-        int from[2] = {rxBegin, 0};
-        int to[2] = {rxEnd, 0};
-        int ranges = 1;
-        LengthBand band;
-        const bool fast = safe && pull < 4000;
-        if (fast) {
-          band = bands.For(pull);
-          ranges = ReleaseRanges(line, g, band, from, to);
-        }
-        int blocked = -1;  // unknown; the line does not depend on rx
-        for (int part = 0; part < ranges; ++part) {
-          const int first = std::max(from[part], rxBegin);
-          const int last = std::min(to[part], rxEnd);
-          for (int rx = first; rx < last; ++rx) {
-            int ry = 0;
-            if (!fast) {
-              if (!ReleasePointFits(line, g, ly, pull, rx, &ry)) continue;
-            } else {
-              // The tests of ReleasePointFits, the length test as an
-              // integer interval and before the line test.
-              ry = static_cast<int>(LineHeight(line, rx));
-              if (ry > ly + pull) ry = ly + pull;
-              if (ry <= ly) continue;
-              const int dx = rx - gx;
-              const int dy = ry - ly;
-              const int d2 = dx * dx + dy * dy;
-              if (d2 < band.lo || d2 > band.hi) continue;
-              if (!AtMost(DistanceFromLine(line, Point{rx, ry}), 1.0f)) continue;
-            }
-            if (spot.value < best) continue;
-            const std::size_t k = shots.size();
-            if (k > 0) {
-              if (blocked < 0) {
-                if (!obstacles) obstacles.emplace(table, s);
-                blocked = obstacles->Blocked(g, line) ? 1 : 0;
-              }
-              if (blocked) continue;
-            }
-            if (spot.value > best) {
-              if (k > 0) best = spot.value;
-              shots.clear();
-            }
-            shots.push_back(Shot{g, Point{rx, ry}, s});
-          }
-        }
-      }
-    }
-
-    if (!shots.empty()) {
-      const std::size_t idx = static_cast<std::size_t>(random() % shots.size());
-      result.pick = shots[idx];
-      result.grab = result.pick.grab;
+    if (keeper.Wants(spot.value)) OfferSpotShots(table, spot, releases, keeper);
+    if (const std::optional<Shot> pick = keeper.Pick(random)) {
+      result.pick = *pick;
+      result.grab = pick->grab;
       if (onPick) onPick(result.pick);
     }
   }

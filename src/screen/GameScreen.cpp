@@ -2,9 +2,12 @@
 // layout kind and the position rectangles.
 #include "screen/GameScreen.h"
 
+#include <array>
+
 #include "pixels/Capture.h"
 #include "pixels/ColorCount.h"
 #include "pixels/TemplateSearch.h"
+#include "screen/TemplateIds.h"
 #include "screen/WindowFinder.h"
 
 namespace corvane {
@@ -27,8 +30,33 @@ struct PreviousCall {
 PreviousCall previous;
 
 constexpr std::uint32_t kZoomResetDelayMs = 3000;
-constexpr int kAnchorTolerance = 35;
-constexpr int kTemplateTolerance = 25;
+
+// The layout kind of the first game-over form: its anchor bar must also pass
+// the colour tests (KindFourColorTests).
+constexpr int kGameOverKind = 4;
+constexpr int kGameOverBarTolerance = 35;
+constexpr int kAnchorTolerance = 25;
+
+// How a layout kind is recognised: its anchor templates (the first one found
+// in the search area counts), their tolerance, and the game origin's offset
+// from the anchor.
+struct LayoutAnchor {
+  int kind;
+  std::array<int, 3> templateIds;  // kNoTemplate after the last
+  int tolerance;
+  Point originOffset;
+};
+
+// The layout anchors in the order they are searched for. The table anchor
+// lies left of and below the origin.
+constexpr std::array<LayoutAnchor, 6> kLayoutAnchors{{
+    {kGameOverKind, kGameOverBarTemplates, kGameOverBarTolerance, {0, 0}},
+    {1, {kLobbyAnchorTemplate, kNoTemplate, kNoTemplate}, kAnchorTolerance, {0, 0}},
+    {2, {kPracticeAnchorTemplate, kNoTemplate, kNoTemplate}, kAnchorTolerance, {0, 0}},
+    {3, {kTableAnchorTemplate, kNoTemplate, kNoTemplate}, kAnchorTolerance, {74, -75}},
+    {5, {kPlayAnchorTemplate, kNoTemplate, kNoTemplate}, kAnchorTolerance, {0, 0}},
+    {6, {kYellowButtonTemplate, kYellowButtonHoverTemplate, kNoTemplate}, kAnchorTolerance, {0, 0}},
+}};
 
 Rect SearchRect(int phase, int W, int H) {
   switch (phase) {
@@ -47,6 +75,43 @@ Rect SearchRect(int phase, int W, int H) {
     default:
       return {LastAnchor.x - 25, LastAnchor.y - 25, LastAnchor.x + 25, LastAnchor.y + 25};
   }
+}
+
+// Follows the target window from call to call and returns its rectangle: a
+// new size or a new window starts the search over, and a new window has its
+// browser zoom reset once it is in the foreground, kZoomResetDelayMs after it
+// was taken.
+ScreenRect FollowTarget(Platform& platform, WindowId target) {
+  const ScreenRect rect = platform.WindowRect(target).value_or(ScreenRect{});
+  if (rect.Width() != previous.rect.Width() || rect.Height() != previous.rect.Height()) {
+    GameLocated = false;
+  }
+  previous.rect = rect;
+  if (previous.first) {
+    previous.first = false;
+    previous.zoomResetTick = platform.TickCount();
+  }
+  if (target != previous.target) {
+    GameLocated = false;
+    ZoomResetPending = true;
+    previous.zoomResetTick = platform.TickCount();
+  }
+  if (ZoomResetPending && platform.ForegroundWindow() == target &&
+      platform.TickCount() - previous.zoomResetTick >= kZoomResetDelayMs) {
+    ZoomResetPending = false;
+    ResetBrowserZoom(target);
+  }
+  previous.target = target;
+  return rect;
+}
+
+// Moves SearchPhase on (1 to 6 in turn; 7, around the last anchor, while the
+// game stays located) and returns the phase's part of a W x H window.
+Rect NextSearchArea(int W, int H) {
+  ++SearchPhase;
+  if (SearchPhase >= 7) SearchPhase = 1;
+  if (GameLocated) SearchPhase = 7;
+  return SearchRect(SearchPhase, W, H);
 }
 
 }  // namespace
@@ -78,6 +143,16 @@ void GameScreen::BringGameToFront() {
   ThePlatform().SetForegroundWindow(target_);
 }
 
+bool GameScreen::FindFirstTemplate(std::span<const int> ids, const Rect& area, Point& out) const {
+  for (int id : ids) {
+    if (id == kNoTemplate) break;
+    if (FindResourceTemplate(target_, id, out, area.left, area.top, area.right, area.bottom)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The kind-4 anchor (and the first game-over form) is an orange bar with a
 // dark strip to its right and orange above or below it.
 bool GameScreen::KindFourColorTests(Point a) {
@@ -94,7 +169,6 @@ bool GameScreen::KindFourColorTests(Point a) {
 }
 
 bool GameScreen::LocateGame() {
-  Platform& platform = ThePlatform();
   LayoutKind = 0;
   // No capture while the user or the program drags.
   if (MouseButtonHeld(false)) return GameLocated;
@@ -106,82 +180,38 @@ bool GameScreen::LocateGame() {
     return false;
   }
 
-  const ScreenRect rect = platform.WindowRect(target_).value_or(ScreenRect{});
-  if (rect.Width() != previous.rect.Width() || rect.Height() != previous.rect.Height()) {
-    GameLocated = false;
-  }
-  previous.rect = rect;
-  if (previous.first) {
-    previous.first = false;
-    previous.zoomResetTick = platform.TickCount();
-  }
-  if (target_ != previous.target) {
-    GameLocated = false;
-    ZoomResetPending = true;
-    previous.zoomResetTick = platform.TickCount();
-  }
-  if (ZoomResetPending && platform.ForegroundWindow() == target_ &&
-      platform.TickCount() - previous.zoomResetTick >= kZoomResetDelayMs) {
-    ZoomResetPending = false;
-    ResetBrowserZoom(target_);
-  }
-  previous.target = target_;
-
-  ++SearchPhase;
-  if (SearchPhase >= 7) SearchPhase = 1;
-  if (GameLocated) SearchPhase = 7;
-
-  const int W = rect.Width();
-  const int H = rect.Height();
-  const Rect area = SearchRect(SearchPhase, W, H);
+  const ScreenRect rect = FollowTarget(ThePlatform(), target_);
+  const Rect area = NextSearchArea(rect.Width(), rect.Height());
   SnapshotWindow(target_, WindowSnapshot);
   AnchorInLeftThird = false;
 
-  auto find = [&](int id) {
-    return FindResourceTemplate(target_, id, LastAnchor, area.left, area.top, area.right,
-                                area.bottom);
-  };
-
-  int kind = 0;
-  Point origin{0, 0};
-  {
-    ToleranceScope tolerance(kAnchorTolerance);
-    if ((find(998) || find(997) || find(996)) && KindFourColorTests(LastAnchor)) {
-      if (LastAnchor.x < W / 3) AnchorInLeftThird = true;
-      kind = 4;
-      origin = LastAnchor;
-    }
-  }
-  if (kind == 0) {
-    ToleranceScope tolerance(kTemplateTolerance);
-    if (find(994)) {
-      kind = 1;
-      origin = LastAnchor;
-    } else if (find(177)) {
-      kind = 2;
-      origin = LastAnchor;
-    } else if (find(157)) {
-      kind = 3;
-      origin = {LastAnchor.x + 74, LastAnchor.y - 75};
-    } else if (find(171)) {
-      kind = 5;
-      origin = LastAnchor;
-    } else if (find(173) || find(174)) {
-      kind = 6;
-      origin = LastAnchor;
-    }
-  }
-  if (kind == 0) {
+  const LayoutMatch layout = FindLayout(area);
+  if (layout.kind == 0) {
     GameOrigin = {0, 0};
     GameLocated = false;
     return false;
   }
+  if (layout.kind == kGameOverKind && LastAnchor.x < rect.Width() / 3) AnchorInLeftThird = true;
 
-  GameOrigin = origin;
+  GameOrigin = layout.origin;
   ResetPositionRects();
-  LayoutKind = kind;
+  LayoutKind = layout.kind;
   GameLocated = true;
   return true;
+}
+
+// The first layout anchor in the table's order whose template shows in
+// `area`; sets LastAnchor to the match.
+GameScreen::LayoutMatch GameScreen::FindLayout(const Rect& area) {
+  for (const LayoutAnchor& anchor : kLayoutAnchors) {
+    // The colour tests count with the anchor's tolerance too.
+    ToleranceScope tolerance(anchor.tolerance);
+    if (!FindFirstTemplate(anchor.templateIds, area, LastAnchor)) continue;
+    if (anchor.kind == kGameOverKind && !KindFourColorTests(LastAnchor)) continue;
+    return {anchor.kind,
+            {LastAnchor.x + anchor.originOffset.x, LastAnchor.y + anchor.originOffset.y}};
+  }
+  return {};
 }
 
 void GameScreen::ResetPositionRects() {

@@ -8,6 +8,7 @@
 // when it shows, and keeps the pictures for the board display.
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "image/Bitmap.h"
@@ -84,11 +85,17 @@ class GameScreen {
   std::array<Rect, kScreenStateLength> PositionRects{};
 
  private:
-  struct FoundRect {  // the rectangle after a find, as offsets from the centre
-    int dx1, dy1, dx2, dy2;
+  // A layout kind (0 = none) and the game origin its anchor gives.
+  struct LayoutMatch {
+    int kind = 0;
+    Point origin{0, 0};
   };
-  char Detect(int position, int templateId, int secondTemplateId, FoundRect found);
-  char DetectInPrompt(int position, int templateId, FoundRect found);
+  LayoutMatch FindLayout(const Rect& area);
+  // The first of `ids` (up to a kNoTemplate) that shows in `area` of the
+  // target window; its centre in `out`.
+  bool FindFirstTemplate(std::span<const int> ids, const Rect& area, Point& out) const;
+  char Detect(int position);
+  char DetectInPrompt(int position);
   char DetectGameOver();
   char DetectReadyPuck();
   bool KindFourColorTests(Point anchor);

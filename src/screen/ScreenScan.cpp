@@ -1,9 +1,12 @@
 // One scan of the game: prompt windows, the in-game prompts and markers of
 // the layout that shows, the table, and the pictures for the board display.
+#include <array>
+
 #include "pixels/Capture.h"
 #include "pixels/TemplateSearch.h"
 #include "screen/GameScreen.h"
 #include "screen/TableReader.h"
+#include "screen/TemplateIds.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
 
@@ -17,9 +20,46 @@ Bitmap BoardPicture;
 Rect BoardPictureRect{0, 0, 0, 0};
 
 namespace {
+
 constexpr int kDetectorTolerance = 25;
 constexpr int kGameOverTolerance = 35;
-constexpr int kNoTemplate = 0;
+
+// What the detector of a ScreenState position looks for: its template (and a
+// second look of it, or kNoTemplate), and on a find its click area relative
+// to the match's centre.
+struct PositionItem {
+  int position;
+  std::array<int, 2> templateIds;
+  Rect clickArea;
+};
+
+// The items of positions 0 to 13, indexed by position. The game-over button
+// and the ready puck have detectors of their own.
+constexpr std::array<PositionItem, 14> kPositionItems{{
+    {kPosPlay, {kPlayButtonTemplate, kNoTemplate}, {0, 0, 0, 0}},  // the rectangle is kept
+    {kPosLobbyButton, {kLobbyButtonTemplate, kNoTemplate}, {-20, -13, 101, 12}},
+    {kPosResume, {kResumeButtonTemplate, kNoTemplate}, {-19, -12, 38, 13}},
+    {kPosUseComputer, {kUseComputerButtonTemplate, kNoTemplate}, {-21, -10, 62, 12}},
+    {kPosWaitFor, {kWaitForButtonTemplate, kNoTemplate}, {-20, -12, 69, 15}},
+    {kPosDontExtend, {kDontExtendButtonTemplate, kNoTemplate}, {-18, -9, 56, 13}},
+    {kPosExtend, {kExtendButtonTemplate, kNoTemplate}, {-23, -14, 22, 12}},
+    {kPosNo, {kNoButtonTemplate, kNoTemplate}, {-15, -12, 15, 12}},
+    {kPosYes, {kYesButtonTemplate, kNoTemplate}, {-15, -12, 15, 12}},
+    {kPosGreenMarker, {kGreenMarkerTemplate, kNoTemplate}, {-15, -26, 47, 6}},
+    {kPosStartGame, {kStartGameButtonTemplate, kNoTemplate}, {-35, -12, 35, 12}},
+    {kPosPlayAgain, {kPlayAgainButtonTemplate, kNoTemplate}, {-35, -15, 35, 12}},
+    {kPosGreenMarker2, {kGreenMarker2Template, kNoTemplate}, {-15, -26, 85, 7}},
+    {kPosYellowButton, {kYellowButtonTemplate, kYellowButtonHoverTemplate}, {-5, -9, 78, 11}},
+}};
+
+constexpr bool IndexedByPosition() {
+  for (std::size_t i = 0; i < kPositionItems.size(); ++i) {
+    if (kPositionItems[i].position != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(IndexedByPosition(), "kPositionItems[p] must be the item of position p");
+
 }  // namespace
 
 void ResetScreenReading() {
@@ -33,25 +73,21 @@ void ResetScreenReading() {
   BoardPictureRect = {0, 0, 0, 0};
 }
 
-// Searches the position's rectangle for its template (or the second one) and,
-// on a find, narrows the rectangle to the found item: its click area.
-char GameScreen::Detect(int position, int templateId, int secondTemplateId, FoundRect found) {
+// Searches the position's rectangle for its item (kPositionItems) and, on a
+// find, narrows the rectangle to the item's click area.
+char GameScreen::Detect(int position) {
+  const PositionItem& item = kPositionItems[static_cast<std::size_t>(position)];
   ToleranceScope tolerance(kDetectorTolerance);
-  const Rect area = PositionRects[position];
   Point f;
-  const bool hit =
-      FindResourceTemplate(target_, templateId, f, area.left, area.top, area.right, area.bottom) ||
-      (secondTemplateId != kNoTemplate &&
-       FindResourceTemplate(target_, secondTemplateId, f, area.left, area.top, area.right,
-                            area.bottom));
-  if (!hit) return '.';
-  PositionRects[position] = {f.x + found.dx1, f.y + found.dy1, f.x + found.dx2, f.y + found.dy2};
+  if (!FindFirstTemplate(item.templateIds, PositionRects[position], f)) return '.';
+  const Rect& c = item.clickArea;
+  PositionRects[position] = {f.x + c.left, f.y + c.top, f.x + c.right, f.y + c.bottom};
   return 'X';
 }
 
 // The play-again button of the game-over screen, in one of two forms: the
-// orange anchor bar beside a dark button, or the 211 marker with the score and
-// tokens-won fields below it.
+// orange anchor bar beside a dark button, or the results marker with the score
+// and tokens-won fields below it.
 char GameScreen::DetectGameOver() {
   const int ox = GameOrigin.x;
   const int oy = GameOrigin.y;
@@ -60,10 +96,7 @@ char GameScreen::DetectGameOver() {
     Rect& area = PositionRects[kPosGameOver];
     area = {ox - 82, oy - 66, ox + 216, oy + 86};
     Point f;
-    auto find = [&](int id) {
-      return FindResourceTemplate(target_, id, f, area.left, area.top, area.right, area.bottom);
-    };
-    if ((find(998) || find(997) || find(996)) && KindFourColorTests(f)) {
+    if (FindFirstTemplate(kGameOverBarTemplates, area, f) && KindFourColorTests(f)) {
       area = {f.x + 30, f.y - 12, f.x + 152, f.y + 15};
       return 'X';
     }
@@ -72,7 +105,8 @@ char GameScreen::DetectGameOver() {
   Rect& area = PositionRects[kPosGameOver];
   area = {ox + 43, oy - 5, ox + 300, oy + 151};
   Point f;
-  if (!FindResourceTemplate(target_, 211, f, area.left, area.top, area.right, area.bottom)) {
+  if (!FindResourceTemplate(target_, kResultsMarkerTemplate, f, area.left, area.top, area.right,
+                            area.bottom)) {
     return '.';
   }
   StatRegions.score = {f.x + 134, f.y + 91, f.x + 190, f.y + 110};
@@ -83,10 +117,8 @@ char GameScreen::DetectGameOver() {
 
 char GameScreen::DetectReadyPuck() {
   ToleranceScope tolerance(kDetectorTolerance);
-  const Rect area = PositionRects[kPosReadyPuck];
   Point f;
-  if (FindResourceTemplate(target_, 178, f, area.left, area.top, area.right, area.bottom) ||
-      FindResourceTemplate(target_, 214, f, area.left, area.top, area.right, area.bottom)) {
+  if (FindFirstTemplate(kReadyPuckTemplates, PositionRects[kPosReadyPuck], f)) {
     ReadyPuckPos = f;
     return 'X';
   }
@@ -107,9 +139,9 @@ void GameScreen::UsePromptWindow(WindowId prompt) {
 // bar, so the button's offset from the window's corner depends on the
 // browser. Each prompt window shows its labels once, so the first match is the
 // button; the position's rectangle then narrows to it as usual.
-char GameScreen::DetectInPrompt(int position, int templateId, FoundRect found) {
+char GameScreen::DetectInPrompt(int position) {
   PositionRects[position] = {0, 0, WindowSnapshot.Width() - 1, WindowSnapshot.Height() - 1};
-  return Detect(position, templateId, kNoTemplate, found);
+  return Detect(position);
 }
 
 // At most one prompt window per scan, in a fixed order; for each, only the
@@ -123,37 +155,37 @@ void GameScreen::HandlePromptWindows() {
 
   if (WindowId w = prompt("Play Again?")) {
     UsePromptWindow(w);
-    s[kPosPlayAgain] = DetectInPrompt(kPosPlayAgain, 209, {-35, -15, 35, 12});
+    s[kPosPlayAgain] = DetectInPrompt(kPosPlayAgain);
   }
   if (WindowId w = prompt("Joining Player")) {
     UsePromptWindow(w);
     if (JoiningPlayer) {
-      s[kPosYes] = DetectInPrompt(kPosYes, 215, {-15, -12, 15, 12});
+      s[kPosYes] = DetectInPrompt(kPosYes);
     } else {
-      s[kPosNo] = DetectInPrompt(kPosNo, 216, {-15, -12, 15, 12});
+      s[kPosNo] = DetectInPrompt(kPosNo);
     }
   }
   if (MissingPlayer) {
     if (WindowId w = prompt("Waiting for Player")) {
       UsePromptWindow(w);
-      s[kPosStartGame] = DetectInPrompt(kPosStartGame, 210, {-35, -12, 35, 12});
-      s[kPosResume] = DetectInPrompt(kPosResume, 222, {-19, -12, 38, 13});
+      s[kPosStartGame] = DetectInPrompt(kPosStartGame);
+      s[kPosResume] = DetectInPrompt(kPosResume);
     }
   }
   if (WindowId w = prompt("Extend Turn Time")) {
     UsePromptWindow(w);
     if (outoftime) {
-      s[kPosExtend] = DetectInPrompt(kPosExtend, 217, {-23, -14, 22, 12});
+      s[kPosExtend] = DetectInPrompt(kPosExtend);
     } else {
-      s[kPosDontExtend] = DetectInPrompt(kPosDontExtend, 218, {-18, -9, 56, 13});
+      s[kPosDontExtend] = DetectInPrompt(kPosDontExtend);
     }
   }
   if (WindowId w = prompt("Missing Player")) {
     UsePromptWindow(w);
     if (MissingPlayer) {
-      s[kPosUseComputer] = DetectInPrompt(kPosUseComputer, 221, {-21, -10, 62, 12});
+      s[kPosUseComputer] = DetectInPrompt(kPosUseComputer);
     } else {
-      s[kPosWaitFor] = DetectInPrompt(kPosWaitFor, 220, {-20, -12, 69, 15});
+      s[kPosWaitFor] = DetectInPrompt(kPosWaitFor);
     }
   }
 }
@@ -165,8 +197,8 @@ void GameScreen::ReadLayout() {
   const int ox = GameOrigin.x;
   const int oy = GameOrigin.y;
   auto greenMarkers = [&] {
-    s[kPosGreenMarker2] = Detect(kPosGreenMarker2, 176, kNoTemplate, {-15, -26, 85, 7});
-    s[kPosGreenMarker] = Detect(kPosGreenMarker, 212, kNoTemplate, {-15, -26, 47, 6});
+    s[kPosGreenMarker2] = Detect(kPosGreenMarker2);
+    s[kPosGreenMarker] = Detect(kPosGreenMarker);
   };
 
   if (LayoutKind == 3) {
@@ -184,7 +216,7 @@ void GameScreen::ReadLayout() {
   TableSpots.clear();
   switch (LayoutKind) {
     case 1:
-      s[kPosLobbyButton] = Detect(kPosLobbyButton, 995, kNoTemplate, {-20, -13, 101, 12});
+      s[kPosLobbyButton] = Detect(kPosLobbyButton);
       break;
     case 2:
       s[kPosReadyPuck] = DetectReadyPuck();
@@ -200,12 +232,12 @@ void GameScreen::ReadLayout() {
       s[kPosGameOver] = DetectGameOver();
       break;
     case 6:
-      s[kPosYellowButton] = Detect(kPosYellowButton, 173, 174, {-5, -9, 78, 11});
+      s[kPosYellowButton] = Detect(kPosYellowButton);
       break;
     case 5: {
       // The PLAY button's rectangle stays as it is after a find.
       const Rect keep = PositionRects[kPosPlay];
-      s[kPosPlay] = Detect(kPosPlay, 172, kNoTemplate, {0, 0, 0, 0});
+      s[kPosPlay] = Detect(kPosPlay);
       PositionRects[kPosPlay] = keep;
       break;
     }
