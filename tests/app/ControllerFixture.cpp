@@ -141,12 +141,9 @@ ControllerTest::ControllerTest() : scope_(desktop_) {
   ResetTableModel();
   ResetControllerState();
   ConfirmedGameWindow = kNoWindow;
-  PlaySpeed = 1;
-  AlwaysHint = true;
-  AlwaysPlayAgain = true;
-  PlayTime = 6;
-  MinimizeToTray = false;
-  JoiningPlayer = MissingPlayer = outoftime = true;
+  SettingsValues settings;  // the defaults, at the fastest speed
+  settings.PlaySpeed = 1;
+  ApplySettings(settings);
   SeedInputRandom(7);
   engine_.SetSeed(1);
 

@@ -135,14 +135,15 @@ StandinSession::StandinSession(const SessionOptions& options)
   ResetTableModel();
   ResetControllerState();
   ConfirmedGameWindow = kNoWindow;
-  PlaySpeed = options.playSpeed;
-  AlwaysHint = options.alwaysHint;
-  AlwaysPlayAgain = options.alwaysPlayAgain;
-  PlayTime = options.playTime;
-  MinimizeToTray = false;
-  JoiningPlayer = options.joiningPlayer;
-  MissingPlayer = options.missingPlayer;
-  outoftime = options.outOfTime;
+  SettingsValues settings;  // the defaults, with the session's choices
+  settings.PlaySpeed = options.playSpeed;
+  settings.AlwaysHint = options.alwaysHint;
+  settings.AlwaysPlayAgain = options.alwaysPlayAgain;
+  settings.PlayTime = options.playTime;
+  settings.JoiningPlayer = options.joiningPlayer;
+  settings.MissingPlayer = options.missingPlayer;
+  settings.outoftime = options.outOfTime;
+  ApplySettings(settings);
   SeedInputRandom(options.inputSeed);
   engine_.SetSeed(options.engineSeed);
 
