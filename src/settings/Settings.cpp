@@ -1,41 +1,49 @@
 #include "settings/Settings.h"
 
+#include <type_traits>
+
 #include "settings/CConfig.h"
 
 namespace corvane {
 
-int PlaySpeed = kDefaultPlaySpeed;
-bool AlwaysHint = kDefaultAlwaysHint;
-bool MinimizeToTray = kDefaultMinimizeToTray;
-bool AlwaysOnTop = kDefaultAlwaysOnTop;
-bool AlwaysPlayAgain = kDefaultAlwaysPlayAgain;
-int PlayTime = kDefaultPlayTime;
-bool PlaySoundOnStart2 = kDefaultPlaySoundOnStart2;
-std::string SoundFile = kDefaultSoundFile;
-bool outoftime = kDefaultOutoftime;
-bool JoiningPlayer = kDefaultJoiningPlayer;
-bool MissingPlayer = kDefaultMissingPlayer;
+// Each starts at its row's default. The numbers and flags are constant-
+// initialized (constinit), so start-up code in other files sees them set.
+constinit int PlaySpeed = SettingOf(&SettingsValues::PlaySpeed).defaultValue;
+constinit bool AlwaysHint = SettingOf(&SettingsValues::AlwaysHint).defaultValue;
+constinit bool MinimizeToTray = SettingOf(&SettingsValues::MinimizeToTray).defaultValue;
+constinit bool AlwaysOnTop = SettingOf(&SettingsValues::AlwaysOnTop).defaultValue;
+constinit bool AlwaysPlayAgain = SettingOf(&SettingsValues::AlwaysPlayAgain).defaultValue;
+constinit int PlayTime = SettingOf(&SettingsValues::PlayTime).defaultValue;
+constinit bool PlaySoundOnStart2 = SettingOf(&SettingsValues::PlaySoundOnStart2).defaultValue;
+std::string SoundFile = SettingOf(&SettingsValues::SoundFile).defaultValue;
+constinit bool outoftime = SettingOf(&SettingsValues::outoftime).defaultValue;
+constinit bool JoiningPlayer = SettingOf(&SettingsValues::JoiningPlayer).defaultValue;
+constinit bool MissingPlayer = SettingOf(&SettingsValues::MissingPlayer).defaultValue;
 
 namespace {
 
-constexpr const char* kSpeed = "SPEED";
-constexpr const char* kGeneral = "GENERAL";
-constexpr const char* kAutoPlay = "AUTO-PLAY";
-constexpr const char* kSound = "SOUND";
-constexpr const char* kGame = "GAME";
+// PlayTime 0..5 is a limit of 1 to 24 hours, 6 none.
+constexpr int kNoPlayTimeLimit = 6;
 
-// Eight keys end with a colon, three do not.
-constexpr const char* kPlaySpeedKey = "PlaySpeed:";
-constexpr const char* kAlwaysHintKey = "AlwaysHint:";
-constexpr const char* kMinimizeToTrayKey = "MinimizeToTray:";
-constexpr const char* kAlwaysOnTopKey = "AlwaysOnTop:";
-constexpr const char* kAlwaysPlayAgainKey = "AlwaysPlayAgain:";
-constexpr const char* kPlayTimeKey = "PlayTime:";
-constexpr const char* kPlaySoundOnStart2Key = "PlaySoundOnStart2:";
-constexpr const char* kSoundFileKey = "SoundFile:";
-constexpr const char* kOutoftimeKey = "outoftime";
-constexpr const char* kJoiningPlayerKey = "JoiningPlayer";
-constexpr const char* kMissingPlayerKey = "MissingPlayer";
+template <typename T>
+T Read(const CConfig& config, const Setting<T>& row) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return config.GetString(row.section, row.key, row.defaultValue);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return config.GetInt(row.section, row.key, row.defaultValue) != 0;
+  } else {
+    return config.GetInt(row.section, row.key, row.defaultValue);
+  }
+}
+
+template <typename T>
+bool Write(const CConfig& config, const Setting<T>& row, const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return config.WriteString(row.section, row.key, value);
+  } else {
+    return config.WriteInt(row.section, row.key, value);  // a bool as 0 or 1
+  }
+}
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -58,69 +66,30 @@ std::string NormalizeSeparators(const std::string& s) {
 }  // namespace
 
 void ApplySettings(const SettingsValues& v) {
-  PlaySpeed = v.PlaySpeed;
-  AlwaysHint = v.AlwaysHint;
-  MinimizeToTray = v.MinimizeToTray;
-  AlwaysOnTop = v.AlwaysOnTop;
-  AlwaysPlayAgain = v.AlwaysPlayAgain;
-  PlayTime = v.PlayTime;
-  PlaySoundOnStart2 = v.PlaySoundOnStart2;
-  SoundFile = v.SoundFile;
-  outoftime = v.outoftime;
-  JoiningPlayer = v.JoiningPlayer;
-  MissingPlayer = v.MissingPlayer;
+  ForEachSetting([&](const auto& row) { *row.variable = v.*row.member; });
 }
 
 SettingsValues CurrentSettings() {
   SettingsValues v;
-  v.PlaySpeed = PlaySpeed;
-  v.AlwaysHint = AlwaysHint;
-  v.MinimizeToTray = MinimizeToTray;
-  v.AlwaysOnTop = AlwaysOnTop;
-  v.AlwaysPlayAgain = AlwaysPlayAgain;
-  v.PlayTime = PlayTime;
-  v.PlaySoundOnStart2 = PlaySoundOnStart2;
-  v.SoundFile = SoundFile;
-  v.outoftime = outoftime;
-  v.JoiningPlayer = JoiningPlayer;
-  v.MissingPlayer = MissingPlayer;
+  ForEachSetting([&](const auto& row) { v.*row.member = *row.variable; });
   return v;
 }
 
 void LoadSettings() {
   const CConfig config;
-  PlaySpeed = config.GetInt(kSpeed, kPlaySpeedKey, kDefaultPlaySpeed);
-  AlwaysHint = config.GetInt(kGeneral, kAlwaysHintKey, kDefaultAlwaysHint) != 0;
-  MinimizeToTray = config.GetInt(kGeneral, kMinimizeToTrayKey, kDefaultMinimizeToTray) != 0;
-  AlwaysOnTop = config.GetInt(kGeneral, kAlwaysOnTopKey, kDefaultAlwaysOnTop) != 0;
-  AlwaysPlayAgain = config.GetInt(kAutoPlay, kAlwaysPlayAgainKey, kDefaultAlwaysPlayAgain) != 0;
-  PlayTime = config.GetInt(kAutoPlay, kPlayTimeKey, kDefaultPlayTime);
-  PlaySoundOnStart2 = config.GetInt(kSound, kPlaySoundOnStart2Key, kDefaultPlaySoundOnStart2) != 0;
-  SoundFile = config.GetString(kSound, kSoundFileKey, kDefaultSoundFile);
-  outoftime = config.GetInt(kGame, kOutoftimeKey, kDefaultOutoftime) != 0;
-  JoiningPlayer = config.GetInt(kAutoPlay, kJoiningPlayerKey, kDefaultJoiningPlayer) != 0;
-  MissingPlayer = config.GetInt(kAutoPlay, kMissingPlayerKey, kDefaultMissingPlayer) != 0;
-
-  if (PlaySpeed < 1 || PlaySpeed > 10) PlaySpeed = kDefaultPlaySpeed;
+  SettingsValues v;
+  ForEachSetting([&](const auto& row) { v.*row.member = row.Validated(Read(config, row)); });
   // The play time limit works by switching playing again off when the time
   // is up, so it needs playing again on.
-  if (PlayTime < 6 && !AlwaysPlayAgain) AlwaysPlayAgain = true;
+  if (v.PlayTime < kNoPlayTimeLimit && !v.AlwaysPlayAgain) v.AlwaysPlayAgain = true;
+  ApplySettings(v);
 }
 
 bool SaveSettings(const SettingsValues& v) {
   const CConfig config;
   bool ok = true;
-  ok &= config.WriteInt(kSpeed, kPlaySpeedKey, v.PlaySpeed);
-  ok &= config.WriteInt(kGeneral, kAlwaysHintKey, v.AlwaysHint);
-  ok &= config.WriteInt(kGeneral, kMinimizeToTrayKey, v.MinimizeToTray);
-  ok &= config.WriteInt(kGeneral, kAlwaysOnTopKey, v.AlwaysOnTop);
-  ok &= config.WriteInt(kAutoPlay, kAlwaysPlayAgainKey, v.AlwaysPlayAgain);
-  ok &= config.WriteInt(kAutoPlay, kPlayTimeKey, v.PlayTime);
-  ok &= config.WriteInt(kSound, kPlaySoundOnStart2Key, v.PlaySoundOnStart2);
-  ok &= config.WriteString(kSound, kSoundFileKey, v.SoundFile);
-  ok &= config.WriteInt(kAutoPlay, kJoiningPlayerKey, v.JoiningPlayer);
-  ok &= config.WriteInt(kAutoPlay, kMissingPlayerKey, v.MissingPlayer);
-  ok &= config.WriteInt(kGame, kOutoftimeKey, v.outoftime);
+  // A failed write does not stop the ones after it.
+  ForEachSetting([&](const auto& row) { ok &= Write(config, row, v.*row.member); });
   return ok;
 }
 

@@ -228,15 +228,16 @@ void StandinSession::ObservePresses() {
 
 void StandinSession::ObservePrompts() {
   const std::uint64_t now = desktop_.ElapsedMs();
-  // Closed windows.
+  // Closed windows; an unanswered one expects what the settings say now (the
+  // play time limit may switch playing again off while it waits).
   for (auto it = open_.begin(); it != open_.end();) {
     PromptRecord& record = prompts_[it->record];
+    if (record.presses == 0) record.expected = ExpectedAnswer(record.kind);
     if (browser_->PromptWindow(record.kind) == it->window) {
       ++it;
       continue;
     }
     record.closedMs = now;
-    if (record.presses == 0) record.expected = ExpectedAnswer(record.kind);
     it = open_.erase(it);
   }
   // New ones.

@@ -394,7 +394,7 @@ TEST_F(ChromiumTest, AutoPlayPlaysAGameToItsEndAndCountsIt) {
 
   const bool stopped = timers.RunUntil([] { return !AutoPlayOn; }, 120000ms);
   AutoPlayOn = false;
-  AlwaysPlayAgain = kDefaultAlwaysPlayAgain;
+  AlwaysPlayAgain = SettingsValues{}.AlwaysPlayAgain;
   const json truth = Truth();
   EXPECT_TRUE(stopped) << "status: " << window.slotTexts[kSlotStatus];
   EXPECT_EQ(truth["gamesFinished"].get<int>(), finishedBefore + 1);

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <ostream>
+#include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "settings/CConfig.h"
 #include "settings/TestFolder.h"
@@ -188,6 +195,161 @@ TEST_F(SettingsTest, RoundTrip) {
   EXPECT_EQ(CurrentSettings(), w);
 }
 
+// ---------------------------------------------------------------- the table
+
+// Values other than a row's default that a save and a load must keep: the
+// ends of a valid range; beyond the default either way, -1 and the extremes
+// otherwise.
+std::vector<int> OtherValues(const Setting<int>& row) {
+  std::vector<int> values;
+  if (row.HasRange()) {
+    values = {row.min, row.max};
+  } else {
+    values = {row.defaultValue - 1, row.defaultValue + 1, -1, std::numeric_limits<int>::min(),
+              std::numeric_limits<int>::max()};
+  }
+  std::erase(values, row.defaultValue);
+  return values;
+}
+std::vector<bool> OtherValues(const Setting<bool>& row) {
+  return {!row.defaultValue};
+}
+std::vector<std::string> OtherValues(const Setting<std::string>& row) {
+  return {"", std::string(row.defaultValue) + "2", "sub\\dir/a b.wav", "\xC3\xA9t\xC3\xA9.wav"};
+}
+
+template <typename Row>
+using ValueOf = std::remove_pointer_t<decltype(Row::variable)>;
+
+TEST_F(SettingsTest, EveryRowRoundTripsAlone) {
+  ForEachSetting([&](const auto& row) {
+    using T = ValueOf<std::remove_cvref_t<decltype(row)>>;
+    for (const T& value : OtherValues(row)) {
+      SCOPED_TRACE(::testing::Message() << "[" << row.section << "] " << row.key << " " << value);
+      SettingsValues v;
+      v.*row.member = value;
+      ASSERT_TRUE(SaveSettings(v));
+      ApplySettings(Unusual());
+      LoadSettings();
+      EXPECT_EQ(*row.variable, value);
+      EXPECT_EQ(CurrentSettings(), v);  // and every other value its default
+    }
+  });
+}
+
+TEST_F(SettingsTest, DefaultsAreTheRowsDefaults) {
+  const SettingsValues defaults;
+  ApplySettings(Unusual());
+  RestoreDefaultSettings();
+  ForEachSetting([&](const auto& row) {
+    using T = ValueOf<std::remove_cvref_t<decltype(row)>>;
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(defaults.*row.member, T(row.defaultValue));
+    EXPECT_EQ(*row.variable, T(row.defaultValue));
+  });
+}
+
+// Run by ctest in a process of its own: what the program starts with.
+TEST(SettingsStart, VariablesStartAtTheirDefaults) {
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+TEST(SettingsTable, EachKeyFieldAndVariableOnce) {
+  std::set<std::string> keys;
+  std::set<const void*> fields;
+  std::set<const void*> variables;
+  const SettingsValues probe;
+  ForEachSetting([&](const auto& row) {
+    SCOPED_TRACE(row.key);
+    // The file matches sections and keys whatever their letter case.
+    EXPECT_TRUE(keys.insert(Lower(row.section) + "]" + Lower(row.key)).second);
+    EXPECT_TRUE(fields.insert(&(probe.*row.member)).second);
+    EXPECT_TRUE(variables.insert(row.variable).second);
+  });
+}
+
+TEST_F(SettingsTest, ValuesOutsideARangeLoadAsTheDefault) {
+  int ranges = 0;
+  ForEachSetting([&](const auto& row) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(row)>, Setting<int>>) {
+      if (!row.HasRange()) return;
+      ++ranges;
+      std::vector<std::pair<long long, int>> cases = {{row.min, row.min}, {row.max, row.max}};
+      if (row.min > std::numeric_limits<int>::min())
+        cases.emplace_back(row.min - 1LL, row.defaultValue);
+      if (row.max < std::numeric_limits<int>::max())
+        cases.emplace_back(row.max + 1LL, row.defaultValue);
+      for (const auto& [written, expected] : cases) {
+        SCOPED_TRACE(::testing::Message() << row.key << " " << written);
+        WriteIni(std::string("[") + row.section + "]\r\n" + row.key + "=" +
+                 std::to_string(written) + "\r\n");
+        ApplySettings(Unusual());
+        LoadSettings();
+        SettingsValues v;
+        v.*row.member = expected;
+        EXPECT_EQ(CurrentSettings(), v);
+      }
+    }
+  });
+  EXPECT_GT(ranges, 0);
+}
+
+// Each key as the file spells it, with a value other than its default, and
+// the variable that value must reach.
+struct KeyCase {
+  const char* section;
+  const char* line;
+  void (*set)();
+};
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.section << " " << c.line;
+}
+
+class KeyTest : public SettingsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, ReachesItsOwnVariableOnly) {
+  const KeyCase& c = GetParam();
+  RestoreDefaultSettings();
+  c.set();
+  const SettingsValues expected = CurrentSettings();
+  ASSERT_NE(expected, SettingsValues{});
+
+  WriteIni(std::string("[") + c.section + "]\r\n" + c.line + "\r\n");
+  ApplySettings(Unusual());
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), expected);
+
+  // Saved, the line stands in its section.
+  std::filesystem::remove(path_);
+  ASSERT_TRUE(SaveSettings(expected));
+  const std::string text = ReadFileBytes(path_);
+  const std::size_t section = text.find(std::string("[") + c.section + "]\r\n");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t line = text.find(std::string("\r\n") + c.line + "\r\n", section);
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(text.find("\r\n[", section), text.find("\r\n[", line)) << "not in its section";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTest,
+    ::testing::Values(KeyCase{"SPEED", "PlaySpeed:=2", [] { PlaySpeed = 2; }},
+                      KeyCase{"GENERAL", "AlwaysHint:=0", [] { AlwaysHint = false; }},
+                      KeyCase{"GENERAL", "MinimizeToTray:=1", [] { MinimizeToTray = true; }},
+                      KeyCase{"GENERAL", "AlwaysOnTop:=0", [] { AlwaysOnTop = false; }},
+                      KeyCase{"AUTO-PLAY", "AlwaysPlayAgain:=0", [] { AlwaysPlayAgain = false; }},
+                      KeyCase{"AUTO-PLAY", "PlayTime:=3", [] { PlayTime = 3; }},
+                      KeyCase{"SOUND", "PlaySoundOnStart2:=1", [] { PlaySoundOnStart2 = true; }},
+                      KeyCase{"SOUND", "SoundFile:=x.wav", [] { SoundFile = "x.wav"; }},
+                      KeyCase{"AUTO-PLAY", "JoiningPlayer=0", [] { JoiningPlayer = false; }},
+                      KeyCase{"AUTO-PLAY", "MissingPlayer=0", [] { MissingPlayer = false; }},
+                      KeyCase{"GAME", "outoftime=0", [] { outoftime = false; }}));
+
 TEST_F(SettingsTest, UnwritableLocationFailsQuietly) {
   const std::string blocker = folder_.File("plain-file");
   WriteFileBytes(blocker, "x");
@@ -196,6 +358,15 @@ TEST_F(SettingsTest, UnwritableLocationFailsQuietly) {
   EXPECT_FALSE(SaveSettings(Unusual()));
   LoadSettings();
   EXPECT_EQ(CurrentSettings(), SettingsValues{});  // the old values: here the defaults
+}
+
+TEST_F(SettingsTest, AValueThatCannotBeWrittenDoesNotStopTheOthers) {
+  SettingsValues v = Unusual();
+  v.SoundFile = "two\nlines";
+  EXPECT_FALSE(SaveSettings(v));
+  LoadSettings();
+  v.SoundFile = SettingsValues{}.SoundFile;  // not in the file
+  EXPECT_EQ(CurrentSettings(), v);
 }
 
 // Lowers the process's file size limit so that writing a file fails midway.

@@ -28,8 +28,8 @@ namespace corvane {
 
 namespace {
 
-constexpr int kSpeedMin = 1;
-constexpr int kSpeedMax = 10;
+// The slider shows PlaySpeed's valid range.
+constexpr const Setting<int>& kSpeedSetting = SettingOf(&SettingsValues::PlaySpeed);
 
 // Icons of the test (red play triangle) and browse (open folder) buttons.
 constexpr int kPlayIconId = 133;
@@ -132,7 +132,7 @@ void CProgramOptions::BuildControls() {
 
   // Play speed: 1 (fast, left) to 10 (slow, right).
   speed_ = Named(new QSlider(Qt::Horizontal), kIdPlaySpeed);
-  speed_->setRange(kSpeedMin, kSpeedMax);
+  speed_->setRange(kSpeedSetting.min, kSpeedSetting.max);
   speed_->setSingleStep(1);
   speed_->setPageStep(1);
   speed_->setTickInterval(1);
@@ -206,26 +206,47 @@ void CProgramOptions::BuildControls() {
   connect(cancel_, &QPushButton::clicked, this, &CProgramOptions::reject);
 }
 
-// Fills the controls from the in-memory settings (not from the file).
+// Fills the controls from the in-memory settings (not from the file). A play
+// speed the slider cannot show is put right in memory too, even on Cancel.
 void CProgramOptions::InitFromSettings() {
-  alwaysHint_->setChecked(AlwaysHint);
-  minimizeToTray_->setChecked(MinimizeToTray);
-  alwaysOnTop_->setChecked(AlwaysOnTop);
-  alwaysPlayAgain_->setChecked(AlwaysPlayAgain);
-  playAgain_ = AlwaysPlayAgain;
-  playSound_->setChecked(PlaySoundOnStart2);
-  playTime_->setCurrentIndex(PlayTime >= 0 && PlayTime <= kNeverStopIndex ? PlayTime : -1);
-  soundFile_->setText(QString::fromStdString(SoundFile));
-  if (PlaySpeed < kSpeedMin || PlaySpeed > kSpeedMax) PlaySpeed = kDefaultPlaySpeed;
-  speed_->setValue(PlaySpeed);
+  PlaySpeed = kSpeedSetting.Validated(PlaySpeed);
+  ShowValues(CurrentSettings());
+}
+
+void CProgramOptions::ShowValues(const SettingsValues& v) {
+  alwaysHint_->setChecked(v.AlwaysHint);
+  minimizeToTray_->setChecked(v.MinimizeToTray);
+  alwaysOnTop_->setChecked(v.AlwaysOnTop);
+  alwaysPlayAgain_->setChecked(v.AlwaysPlayAgain);
+  playAgain_ = v.AlwaysPlayAgain;
+  playSound_->setChecked(v.PlaySoundOnStart2);
+  playTime_->setCurrentIndex(v.PlayTime >= 0 && v.PlayTime <= kNeverStopIndex ? v.PlayTime : -1);
+  soundFile_->setText(QString::fromStdString(v.SoundFile));
+  speed_->setValue(v.PlaySpeed);
   speedGroup_->setTitle(PlaySpeedText(speed_->value()));
 
   OnSoundClicked();
   OnPlayAgainClicked();
 
-  (MissingPlayer ? playRobot_ : wait_)->setChecked(true);
-  (JoiningPlayer ? allow_ : deny_)->setChecked(true);
-  (outoftime ? extend_ : dontExtend_)->setChecked(true);
+  (v.MissingPlayer ? playRobot_ : wait_)->setChecked(true);
+  (v.JoiningPlayer ? allow_ : deny_)->setChecked(true);
+  (v.outoftime ? extend_ : dontExtend_)->setChecked(true);
+}
+
+SettingsValues CProgramOptions::ValuesShown() const {
+  SettingsValues v;
+  v.PlaySpeed = speed_->value();
+  v.AlwaysHint = alwaysHint_->isChecked();
+  v.MinimizeToTray = minimizeToTray_->isChecked();
+  v.AlwaysOnTop = alwaysOnTop_->isChecked();
+  v.AlwaysPlayAgain = alwaysPlayAgain_->isChecked();
+  v.PlayTime = playTime_->currentIndex();  // -1 when nothing is selected
+  v.PlaySoundOnStart2 = playSound_->isChecked();
+  v.SoundFile = soundFile_->text().toStdString();
+  v.outoftime = extend_->isChecked();
+  v.JoiningPlayer = allow_->isChecked();
+  v.MissingPlayer = playRobot_->isChecked();
+  return v;
 }
 
 void CProgramOptions::OnSoundClicked() {
@@ -272,43 +293,18 @@ void CProgramOptions::OnBrowse() {
 }
 
 void CProgramOptions::OnDefault() {
-  alwaysHint_->setChecked(kDefaultAlwaysHint);
-  minimizeToTray_->setChecked(kDefaultMinimizeToTray);
-  alwaysOnTop_->setChecked(kDefaultAlwaysOnTop);
-  alwaysPlayAgain_->setChecked(kDefaultAlwaysPlayAgain);
-  playAgain_ = kDefaultAlwaysPlayAgain;
-  playSound_->setChecked(kDefaultPlaySoundOnStart2);
-  soundFile_->setText(QString::fromUtf8(kDefaultSoundFile));
-  playTime_->setCurrentIndex(kNeverStopIndex);
-  speed_->setValue(kDefaultPlaySpeed);
-  speedGroup_->setTitle(PlaySpeedText(speed_->value()));
-
-  OnSoundClicked();
-  OnPlayAgainClicked();
-
-  extend_->setChecked(true);
-  playRobot_->setChecked(true);
-  allow_->setChecked(true);
+  ShowValues(SettingsValues{});
 }
 
 void CProgramOptions::accept() {
+  const SettingsValues values = ValuesShown();
   // The three answers take effect in memory at once.
-  outoftime = extend_->isChecked();
-  MissingPlayer = playRobot_->isChecked();
-  JoiningPlayer = allow_->isChecked();
+  SettingsValues memory = CurrentSettings();
+  memory.outoftime = values.outoftime;
+  memory.MissingPlayer = values.MissingPlayer;
+  memory.JoiningPlayer = values.JoiningPlayer;
+  ApplySettings(memory);
 
-  SettingsValues values;
-  values.PlaySpeed = speed_->value();
-  values.AlwaysHint = alwaysHint_->isChecked();
-  values.MinimizeToTray = minimizeToTray_->isChecked();
-  values.AlwaysOnTop = alwaysOnTop_->isChecked();
-  values.AlwaysPlayAgain = alwaysPlayAgain_->isChecked();
-  values.PlayTime = playTime_->currentIndex();  // -1 when nothing is selected
-  values.PlaySoundOnStart2 = playSound_->isChecked();
-  values.SoundFile = soundFile_->text().toStdString();
-  values.outoftime = outoftime;
-  values.JoiningPlayer = JoiningPlayer;
-  values.MissingPlayer = MissingPlayer;
   // A failed write shows in the reload that follows: the old values return.
   SaveSettings(values);
 

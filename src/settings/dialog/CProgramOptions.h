@@ -15,6 +15,8 @@ class QSlider;
 
 namespace corvane {
 
+struct SettingsValues;
+
 // Ids of the dialog's controls (each control's object name is ControlName(id)).
 enum OptionsControlId : int {
   kIdOptionsOk = 1,
@@ -67,6 +69,11 @@ class CProgramOptions : public QDialog {
  private:
   void BuildControls();
   void InitFromSettings();
+  // Shows values in the controls, as the dialog's own selections (they do
+  // not count as the user's choices).
+  void ShowValues(const SettingsValues& values);
+  // The values the controls show.
+  SettingsValues ValuesShown() const;
 
   // Last read state of "Always play again", to see it go from checked to
   // unchecked.
