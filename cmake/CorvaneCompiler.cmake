@@ -1,6 +1,13 @@
 # Warnings and sanitizers for every target of the project.
 add_compile_options(-Wall -Wextra -Wpedantic)
 
+# The developer build: stricter warnings, and every warning an error. The test
+# command builds this way, so new code keeps it clean.
+option(CORVANE_WERROR "Strict warnings (shadowing, conversions, C casts) as errors" OFF)
+if(CORVANE_WERROR)
+  add_compile_options(-Werror -Wshadow -Wconversion -Wold-style-cast)
+endif()
+
 if(CORVANE_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -19,6 +19,8 @@ constexpr int kMaxMovingFrames = 30 * kFramesPerSecond;
 // Distance a puck starting at speed s travels before it stops.
 double FreeTravel(double s) {
   double total = 0;
+  // Frame by frame as the simulation slows a puck down.
+  // NOLINTNEXTLINE(cert-flp30-c,clang-analyzer-security.FloatLoopCounter)
   for (double v = s; v > 0; v -= kFriction)
     total += v;
   return total;
@@ -115,7 +117,6 @@ Point OriginOf(ScreenKind s) {
     case ScreenKind::kReady:
       return {150, 250};
     case ScreenKind::kTable:
-      return {100, 80};
     case ScreenKind::kPractice:
       return {100, 80};
     case ScreenKind::kGameOver:

@@ -292,7 +292,9 @@ MarkerSample MarkerAt(qreal x, qreal y) {
   if (across <= 0.5) return {true, yellow};
   if (r <= 6.4 || across <= 1.5) return {true, dark};
   const qreal t = std::clamp(y / 23.0, 0.0, 1.0);
-  return {true, QColor::fromRgbF(1.0 - 0.22 * t, 0.36 - 0.28 * t, 0.30 - 0.20 * t)};
+  return {true,
+          QColor::fromRgbF(static_cast<float>(1.0 - 0.22 * t), static_cast<float>(0.36 - 0.28 * t),
+                           static_cast<float>(0.30 - 0.20 * t))};
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace corvane {
 CxIOFile::CxIOFile(std::FILE* fp) : fp_(fp), closeOnDestroy_(fp == nullptr) {}
 
 CxIOFile::~CxIOFile() {
-  Close();
+  CxIOFile::Close();  // no derived class is left to dispatch to
 }
 
 bool CxIOFile::Open(const char* fileName, const char* mode) {

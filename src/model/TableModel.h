@@ -28,7 +28,8 @@ namespace corvane {
 class mainType {
  public:
   mainType() = default;
-  mainType(int value, const Rect& rect, Point center) : value(value), rect(rect), center(center) {}
+  mainType(int spotValue, const Rect& spotRect, Point aim)
+      : value(spotValue), rect(spotRect), center(aim) {}
   mainType(const mainType&) = default;
   mainType& operator=(const mainType&) = default;
   virtual ~mainType() = default;

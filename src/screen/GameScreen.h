@@ -102,6 +102,7 @@ class GameScreen {
   void HandlePromptWindows();
   void UsePromptWindow(WindowId prompt);
   void ReadLayout();
+  void DetectGreenMarkers();
   void CapturePromptPictures();
   void CaptureBoardPicture(int x1, int y1, int x2, int y2);
   int ReadNumber(const Rect& region);

@@ -190,21 +190,22 @@ void GameScreen::HandlePromptWindows() {
   }
 }
 
+// The two green turn markers of the table.
+void GameScreen::DetectGreenMarkers() {
+  ScreenState[kPosGreenMarker2] = Detect(kPosGreenMarker2);
+  ScreenState[kPosGreenMarker] = Detect(kPosGreenMarker);
+}
+
 // The in-game items of the screen that shows. After a handled prompt window
 // they search that window's snapshot relative to (1, 1).
 void GameScreen::ReadLayout() {
   std::string& s = ScreenState;
   const int ox = GameOrigin.x;
   const int oy = GameOrigin.y;
-  auto greenMarkers = [&] {
-    s[kPosGreenMarker2] = Detect(kPosGreenMarker2);
-    s[kPosGreenMarker] = Detect(kPosGreenMarker);
-  };
-
   if (LayoutKind == 3) {
     s[kPosReadyPuck] = DetectReadyPuck();
     s[kPosGameOver] = DetectGameOver();
-    if (s[kPosGameOver] == '.') greenMarkers();
+    if (s[kPosGameOver] == '.') DetectGreenMarkers();
     BlockerPass(target_, GameOrigin);
     CellPass(target_, GameOrigin);
     PuckPass(target_, GameOrigin);
@@ -220,7 +221,7 @@ void GameScreen::ReadLayout() {
       break;
     case 2:
       s[kPosReadyPuck] = DetectReadyPuck();
-      greenMarkers();
+      DetectGreenMarkers();
       // Only the cell pass runs here, and it appends the blocked cells it
       // sees: start from an empty list so that they do not pile up scan
       // after scan (the blocker pass empties it in kind 3).

@@ -19,8 +19,10 @@ constexpr ScreenRect kAutoPlayButton{116, 236, 218, 266};
 
 }  // namespace
 
-HeadlessCorvane::HeadlessCorvane(VirtualDesktop& desktop, const HeadlessOptions& options)
-    : desktop(desktop), host(desktop), controller(engine, screen, host, window, display) {
+HeadlessCorvane::HeadlessCorvane(VirtualDesktop& virtualDesktop, const HeadlessOptions& options)
+    : desktop(virtualDesktop),
+      host(virtualDesktop),
+      controller(engine, screen, host, window, display) {
   ApplySettings(options.settings);
   SeedInputRandom(options.inputSeed);
   engine.SetSeed(options.engineSeed);

@@ -40,7 +40,7 @@ struct HeadlessOptions {
 
 class HeadlessCorvane {
  public:
-  explicit HeadlessCorvane(VirtualDesktop& desktop, const HeadlessOptions& options = {});
+  explicit HeadlessCorvane(VirtualDesktop& virtualDesktop, const HeadlessOptions& options = {});
   // Waits for the engine and unhooks the timers; the state is reset last.
   ~HeadlessCorvane();
   HeadlessCorvane(const HeadlessCorvane&) = delete;

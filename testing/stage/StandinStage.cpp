@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -16,6 +17,14 @@
 namespace corvane::stage {
 
 namespace {
+
+// A whole positive decimal number that fits an int, else 0.
+int PositiveNumber(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && value > 0 ? value : 0;
+}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -100,7 +109,7 @@ std::unique_ptr<StandinStage> StandinStage::Start(const StageOptions& options, s
   const std::string line = ReadLine(fds[0], std::chrono::seconds(10));
   close(fds[0]);
   const std::size_t colon = line.rfind(':');
-  if (colon == std::string::npos || (stage->port_ = std::atoi(line.c_str() + colon + 1)) <= 0) {
+  if (colon == std::string::npos || (stage->port_ = PositiveNumber(line.substr(colon + 1))) <= 0) {
     *error = "standin-server did not start (" + options.serverPath + ")";
     return nullptr;
   }
@@ -173,8 +182,8 @@ bool StandinStage::Control(const std::string& query) const {
 
 Bitmap StandinStage::Frame(std::string* version, const std::string& path) const {
   const Reply reply = Get(path + "have=");
-  const int w = std::atoi(reply.Header("x-width").c_str());
-  const int h = std::atoi(reply.Header("x-height").c_str());
+  const int w = PositiveNumber(reply.Header("x-width"));
+  const int h = PositiveNumber(reply.Header("x-height"));
   if (reply.status != 200 || w <= 0 || h <= 0 ||
       reply.body.size() != static_cast<std::size_t>(w) * h * 4) {
     return {};

@@ -215,6 +215,7 @@ TEST_F(PlayControllerTest, ArmPlayTimeLimitFollowsPlayTime) {
 }
 
 TEST_F(PlayControllerTest, HoldingTheMouseStillForThreeSecondsStopsAutoPlay) {
+  // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): the fields read in case order
   struct Case {
     const char* what;
     bool swapped;

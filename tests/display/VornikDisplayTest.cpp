@@ -233,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"UnknownCode", kTableRect, {{kNo, kNo, kNo}}, {42}, {{kNo, kNo, kNo, kNo, kNo}}},
         MarkerCase{
             "NegativeCode", kTableRect, {{kNo, kNo, kNo}}, {-1}, {{kNo, kNo, kNo, kNo, kNo}}}),
-    [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MarkerCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST_F(VornikDisplayTest, PromptMarkersHaveTheirCornerAtTheTableEntryLessTwelve) {
   auto display = MakeDisplay();

@@ -21,8 +21,9 @@ namespace {
 // The number of tables: CORVANE_ENGINE_DIFF_TABLES in the environment, else
 // the build's default (smaller in sanitizer builds).
 int TableCount() {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread runs yet
   if (const char* env = std::getenv("CORVANE_ENGINE_DIFF_TABLES")) {
-    const int n = std::atoi(env);
+    const int n = static_cast<int>(std::strtol(env, nullptr, 10));
     if (n > 0) return n;
   }
   return CORVANE_ENGINE_DIFF_TABLES;

@@ -108,17 +108,21 @@ TEST(FindTemplate, PixelsOutsideTheSourceNeverMatch) {
 }
 
 TEST(FindTemplate, AgreesWithThePlainScanOnRandomPictures) {
-  std::mt19937 random(7);
+  std::mt19937 generator(7);
+  // A number in 0 .. n - 1.
+  auto random = [&generator](int n) {
+    return static_cast<int>(generator() % static_cast<unsigned>(n));
+  };
   for (int round = 0; round < 300; ++round) {
     // Few colours, so that partial and full matches are common.
-    const int W = 5 + random() % 40, H = 5 + random() % 30;
+    const int W = 5 + random(40), H = 5 + random(30);
     Bitmap hay(W, H);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
-        hay.Set(x, y, MakePixel(random() % 3 * 20, 0, random() % 2 * 30));
-    const int w = 1 + random() % 4, h = 1 + random() % 4;
-    const Bitmap tpl = hay.Copy(random() % (W - w + 1), random() % (H - h + 1), w, h);
-    if (round % 5 == 0) hay.Set(random() % W, random() % H, kNoPixel);
+        hay.Set(x, y, MakePixel(random(3) * 20, 0, random(2) * 30));
+    const int w = 1 + random(4), h = 1 + random(4);
+    const Bitmap tpl = hay.Copy(random(W - w + 1), random(H - h + 1), w, h);
+    if (round % 5 == 0) hay.Set(random(W), random(H), kNoPixel);
     const int tolerance = (round % 3 == 0) ? 0 : (round % 3 == 1 ? 15 : 25);
 
     Point want{-5, -5}, got{-5, -5};

@@ -118,7 +118,8 @@ TEST_F(TableReaderTest, PlainTableGivesThirtyCellsWithoutCorners) {
   ASSERT_EQ(TableSpots.size(), 30u);
   for (int r = 0; r < 6; ++r) {
     for (int k = 0; k < 5; ++k) {
-      const mainType& spot = TableSpots[static_cast<std::size_t>(r * 5 + k)];
+      const mainType& spot =
+          TableSpots[static_cast<std::size_t>(r) * 5 + static_cast<std::size_t>(k)];
       EXPECT_EQ(spot.value, 0);
       EXPECT_EQ(spot.rect, Cell(k, r));
       EXPECT_EQ(spot.center, RectCenter(Cell(k, r)));

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "y", "3", "[A]\r\nx=1\r\ny=3\r\n[B]\r\n[a]\r\ny=2\r\n"},
         WriteCase{"NegativeValue", "[AUTO-PLAY]\r\nPlayTime:=6\r\n", "AUTO-PLAY", "PlayTime:", "-1",
                   "[AUTO-PLAY]\r\nPlayTime:=-1\r\n"}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<WriteCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(IniWrite, RejectsWhatCannotBeOneLine) {
   TestFolder folder;

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AutoPlayCase{"StoppedExpanded", true, false, 150, true, true},
                     AutoPlayCase{"RunningCollapsed", false, true, 153, false, false},
                     AutoPlayCase{"StoppedCollapsed", false, false, 150, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SkinButtons, ExpandedStateSwapsTheCollapsePictures) {
   TestDialog d;

@@ -66,7 +66,8 @@ TEST(StandinScreens, LoosePicturesMatchOnlyWhereDrawn) {
   for (auto& [name, game] : RepresentativeStates()) {
     const Bitmap bmp = game.Render();
     const GroundTruth truth = game.Truth();
-    for (auto [id, tol] : PictureTemplates()) {
+    for (const auto& [templateId, tol] : PictureTemplates()) {
+      const int id = templateId;  // clang 14 lambdas cannot capture a structured binding
       for (Point at : FindAll(bmp, FreshTemplates().at(id), tol)) {
         const bool drawn = std::any_of(
             truth.placements.begin(), truth.placements.end(), [&](const TemplatePlacement& p) {

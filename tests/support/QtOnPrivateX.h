@@ -31,7 +31,8 @@ inline int RunQtTestsOnPrivateX(int argc, char** argv) {
     return 1;
   }
   PrivateXServer() = server.get();
-  setenv("DISPLAY", server->Display().c_str(), 1);
+  // Before QApplication exists, so no other thread runs yet.
+  setenv("DISPLAY", server->Display().c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
   qputenv("QT_QPA_PLATFORM", "xcb");
   int result = 0;
   {

@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return LoopbackServer::Response("200 OK", body);
                     },
                     StatusBarTicker::kErrorEmpty}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TickerDownloadTest, AddressesThatCannotBeDownloaded) {
   for (const char* url : {"", "not a url", "file:///etc/hostname", "ftp://127.0.0.1/ticker.txt",

@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   StatusBarTicker::kErrorNoPlaceholder},
                       FailureCase{"EmptyPlaceholder", DueEntry("A"), kIdTickerArea, true,
                                   QSize(0, 14), StatusBarTicker::kErrorPlaceholderSize}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace corvane

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Cr", Join("\r")}, LineCase{"BlankLines", Join("\r\n\r\n\n")},
                       LineCase{"NoFinalNewline", Join("\n", false)},
                       LineCase{"LeadingBlankLines", "\r\n\n\r\n" + Join("\r\n")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ParseTickerText, IncompleteTrailingGroupIsIgnored) {
   // 12 lines: two complete entries and two extra lines.

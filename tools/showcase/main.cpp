@@ -15,10 +15,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "app/Statistics.h"
@@ -50,6 +54,16 @@ void Usage() {
       stderr);
 }
 
+// A whole decimal number in [lo, hi].
+bool ParseInt(const char* text, int lo, int hi, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || value < lo || value > hi) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
 bool Parse(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -57,11 +71,11 @@ bool Parse(int argc, char** argv, Arguments& a) {
     if (arg == "--watch") {
       a.watch = true;
     } else if (arg == "--games" && hasValue) {
-      a.games = std::atoi(argv[++i]);
+      if (!ParseInt(argv[++i], 1, 10000, a.games)) return false;
     } else if (arg == "--seed" && hasValue) {
-      a.seed = std::atoi(argv[++i]);
+      if (!ParseInt(argv[++i], 0, std::numeric_limits<int>::max(), a.seed)) return false;
     } else if (arg == "--monitor-seconds" && hasValue) {
-      a.monitorSeconds = std::atoi(argv[++i]);
+      if (!ParseInt(argv[++i], 0, 24 * 3600, a.monitorSeconds)) return false;
     } else if (arg == "--out" && hasValue) {
       a.out = argv[++i];
     } else if (arg == "--browser" && hasValue) {
@@ -72,7 +86,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
       return false;
     }
   }
-  return a.games > 0 && a.monitorSeconds >= 0;
+  return true;
 }
 
 std::vector<std::string> ServerArgs(const Arguments& a) {
@@ -232,7 +246,8 @@ int Play(const Arguments& a) {
   const rig::AimFigure aim = rig::AimAccuracy(show->Shots());
   if (!scores.empty()) {
     std::printf("  average score per game: %.2f over %zu games (%.0f s of play)\n",
-                static_cast<double>(total) / scores.size(), scores.size(), playSeconds);
+                static_cast<double>(total) / static_cast<double>(scores.size()), scores.size(),
+                playSeconds);
   }
   if (aim.shots > 0) {
     std::printf("  shots that came to rest in the aimed cell: %d of %d (%.1f %%)\n", aim.inCell,
@@ -243,16 +258,20 @@ int Play(const Arguments& a) {
   return played && stopped ? 0 : 1;
 }
 
-}  // namespace
+// DISPLAY as set at start, or empty. Read before any other thread runs.
+std::string DisplayVariable() {
+  const char* display = std::getenv("DISPLAY");  // NOLINT(concurrency-mt-unsafe)
+  return display != nullptr ? display : "";
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Arguments a;
   if (!Parse(argc, argv, a)) {
     Usage();
     return 2;
   }
   if (a.watch) {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (DisplayVariable().empty()) {
       std::fprintf(stderr, "corvane-showcase: --watch needs a desktop (DISPLAY)\n");
       return 2;
     }
@@ -260,14 +279,15 @@ int main(int argc, char** argv) {
   }
   // Without a display, a private one.
   std::unique_ptr<xsession::XServer> server;
-  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+  if (DisplayVariable().empty()) {
     std::string error;
     server = xsession::XServer::Start({.windowManager = true, .extra = {}}, &error);
     if (!server) {
       std::fprintf(stderr, "corvane-showcase: %s\n", error.c_str());
       return 1;
     }
-    setenv("DISPLAY", server->Display().c_str(), 1);
+    // No other thread runs yet.
+    setenv("DISPLAY", server->Display().c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
     std::printf("No display: running on a private Xvfb (%s) with openbox.\n",
                 server->Display().c_str());
   }
@@ -280,4 +300,15 @@ int main(int argc, char** argv) {
     result = Play(a);
   }
   return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "corvane-showcase: %s\n", e.what());
+    return 1;
+  }
 }

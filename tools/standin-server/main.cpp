@@ -76,32 +76,37 @@ int main(int argc, char** argv) {
   corvane::standin::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    long long number = 0;
-    if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], port) && port >= 0 &&
-        port <= 65535) {
-      ++i;
-    } else if (arg == "--seed" && hasValue && ParseNumber(argv[i + 1], seed) && seed >= 0) {
-      ++i;
-    } else if (arg == "--exit-after" && hasValue && ParseNumber(argv[i + 1], exitAfter) &&
-               exitAfter > 0) {
-      ++i;
-    } else if (arg == "--start" && hasValue && ParseScreen(argv[i + 1], options.start)) {
-      ++i;
-    } else if (arg == "--level" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0) {
-      options.level = static_cast<int>(number);
-      ++i;
-    } else if (arg == "--shots" && hasValue && ParseNumber(argv[i + 1], number) && number > 0 &&
-               number <= 99) {
-      options.shotsPerGame = static_cast<int>(number);
-      ++i;
-    } else if (arg == "--game-over" && hasValue &&
-               ParseGameOver(argv[i + 1], options.gameOverForm)) {
-      ++i;
-    } else if (arg == "--quiet") {
+    if (arg == "--quiet") {
       options.randomPrompts = false;
       options.opponent = false;
-    } else {
+      continue;
+    }
+    // Every other option takes a value.
+    if (i + 1 >= argc) {
+      Usage();
+      return 2;
+    }
+    const char* value = argv[++i];
+    long long number = 0;
+    bool ok = false;
+    if (arg == "--port") {
+      ok = ParseNumber(value, port) && port >= 0 && port <= 65535;
+    } else if (arg == "--seed") {
+      ok = ParseNumber(value, seed) && seed >= 0;
+    } else if (arg == "--exit-after") {
+      ok = ParseNumber(value, exitAfter) && exitAfter > 0;
+    } else if (arg == "--start") {
+      ok = ParseScreen(value, options.start);
+    } else if (arg == "--level") {
+      ok = ParseNumber(value, number) && number >= 0 && number <= 1000;
+      options.level = static_cast<int>(number);
+    } else if (arg == "--shots") {
+      ok = ParseNumber(value, number) && number > 0 && number <= 99;
+      options.shotsPerGame = static_cast<int>(number);
+    } else if (arg == "--game-over") {
+      ok = ParseGameOver(value, options.gameOverForm);
+    }
+    if (!ok) {
       Usage();
       return 2;
     }

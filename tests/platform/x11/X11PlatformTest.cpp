@@ -21,7 +21,7 @@ INSTANTIATE_TEST_SUITE_P(Desktop, X11PlatformTest, testing::Values(false, true),
 
 TEST_P(X11PlatformTest, ListsTopLevelWindowsTopmostFirstAndRaisesOnForegroundRequest) {
   const WindowId a = client_->Show(Spec("A").At(100, 100).Size(300, 200));
-  const WindowId b = client_->Show(Spec("B").At(150, 150).Size(300, 200));
+  const xcb_window_t b = client_->Show(Spec("B").At(150, 150).Size(300, 200));
   const WindowId c = client_->Show(Spec("C").At(200, 200).Size(300, 200));
   EXPECT_EQ(Only(platform_->TopLevelWindows(), {a, b, c}), (std::vector<WindowId>{c, b, a}));
 

@@ -37,7 +37,7 @@ TEST_P(X11WindowFinderTest, CandidatesAreLargeShownOrdinaryWindowsTopmostFirst) 
   const WindowId untitled = client_->Show(Spec("").Class("Untitled").Size(600, 500));
   const WindowId menu =
       client_->Show(Spec("menu").Class("Menu").OverrideRedirect().At(20, 20).Size(600, 500));
-  const WindowId minimised = client_->Show(Spec("minimised").Class("Min").Size(600, 500));
+  const xcb_window_t minimised = client_->Show(Spec("minimised").Class("Min").Size(600, 500));
   client_->SetProperty32(minimised, "_NET_WM_STATE", "ATOM",
                          {client_->Atom("_NET_WM_STATE_HIDDEN")});
   const WindowId editor =
@@ -54,12 +54,13 @@ TEST_P(X11WindowFinderTest, CandidatesAreLargeShownOrdinaryWindowsTopmostFirst) 
 TEST_P(X11WindowFinderTest, TitleSearchesAndChildTexts) {
   const WindowId prompt =
       client_->Show(Spec("Shuffle Bump - PLAY AGAIN? - Chromium").Size(300, 200));
-  const WindowId hidden = client_->Show(Spec("Play Again? old").Size(300, 200));
+  const xcb_window_t hidden = client_->Show(Spec("Play Again? old").Size(300, 200));
   client_->SetProperty32(hidden, "_NET_WM_STATE", "ATOM", {client_->Atom("_NET_WM_STATE_HIDDEN")});
   EXPECT_EQ(FindWindowByTitle("Play Again?", false, true, false), prompt);
   EXPECT_EQ(FindWindowByTitle("Play Again?", false, true, true), kNoWindow);
 
-  const WindowId frame = client_->Show(Spec("Edge").Class("ApplicationFrameWindow").Size(600, 500));
+  const xcb_window_t frame =
+      client_->Show(Spec("Edge").Class("ApplicationFrameWindow").Size(600, 500));
   const WindowId child = client_->CreateChild(frame, "Start - Microsoft Edge", 0, 0, 50, 50, kRed);
   EXPECT_EQ(FindChildByText(frame, "microsoft edge", false), child);
   EXPECT_TRUE(IsBrowserWindow(frame));

@@ -67,7 +67,7 @@ TEST(OptionsPictureTest, MatchesTheReference) {
   ASSERT_FALSE(shot.isNull());
 
   const QString reference = QStringLiteral(CORVANE_OPTIONS_REFERENCE);
-  const char* update = std::getenv("CORVANE_UPDATE_REFERENCES");
+  const char* update = std::getenv("CORVANE_UPDATE_REFERENCES");  // NOLINT(concurrency-mt-unsafe)
   if (update != nullptr && std::strcmp(update, "1") == 0) {
     ASSERT_TRUE(shot.save(reference, "PNG"));
     GTEST_SKIP() << "reference written: " << reference.toStdString();

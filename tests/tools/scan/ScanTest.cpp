@@ -39,7 +39,11 @@ class TempFile {
 struct ScanRun {
   int exitCode = -1;
   std::string output;
-  nlohmann::json report;  // discarded (is_discarded()) when the output is no JSON
+
+  // What it printed as JSON; discarded (is_discarded()) when it is no JSON.
+  nlohmann::json Report() const {
+    return nlohmann::json::parse(output, nullptr, /*allow_exceptions=*/false);
+  }
 };
 
 std::string Quoted(const std::string& arg) {
@@ -69,7 +73,6 @@ ScanRun RunScanProgram(const std::vector<std::string>& args) {
     run.output.append(buffer, n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.report = nlohmann::json::parse(run.output, nullptr, /*allow_exceptions=*/false);
   return run;
 }
 
@@ -106,8 +109,8 @@ TEST(ScanProgram, EveryScreenOfTheStandInIsRecognised) {
 
     const ScanRun run = RunScanProgram({"--seed", "1", shot.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_FALSE(run.report.is_discarded()) << run.output;
-    const nlohmann::json& r = run.report;
+    const nlohmann::json r = run.Report();
+    ASSERT_FALSE(r.is_discarded()) << run.output;
     ASSERT_TRUE(r["located"].get<bool>());
     EXPECT_EQ(r["layoutKind"], truth.layoutKind);
     EXPECT_EQ(r["gameOrigin"], nlohmann::json({truth.origin.x, truth.origin.y}));
@@ -129,8 +132,8 @@ TEST(ScanProgram, TheTableIsReadTheEngineAnswersAndTheFindsAreDrawn) {
 
   const ScanRun run = RunScanProgram({"--annotate", annotated.Path(), "--seed", "3", shot.Path()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  ASSERT_FALSE(run.report.is_discarded()) << run.output;
-  const nlohmann::json& r = run.report;
+  const nlohmann::json r = run.Report();
+  ASSERT_FALSE(r.is_discarded()) << run.output;
   ASSERT_EQ(r["layoutKind"], 3);
   EXPECT_EQ(r["screenState"].get<std::string>()[16], 'X');
   const nlohmann::json& table = r["table"];
@@ -167,7 +170,7 @@ TEST(ScanProgram, AnEmptyPictureIsNotAGame) {
   ASSERT_TRUE(WritePngFile(shot.Path(), Bitmap(200, 100, 0xFFFFFF), error)) << error;
   const ScanRun run = RunScanProgram({shot.Path()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const nlohmann::json& r = run.report;
+  const nlohmann::json r = run.Report();
   EXPECT_FALSE(r["located"].get<bool>());
   EXPECT_TRUE(r["screenshot"]["padded"].get<bool>());
   EXPECT_EQ(r["scans"], 6);
