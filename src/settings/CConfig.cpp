@@ -91,13 +91,28 @@ CConfig::CConfig(std::string filePath) : path(std::move(filePath)) {}
 CConfig::~CConfig() = default;
 
 int CConfig::GetInt(const char* section, const char* key, int def) const {
-  const auto value = ReadIniString(path, section, key);
+  return IntFrom(Read(), section, key, def);
+}
+
+std::string CConfig::GetString(const char* section, const char* key, const std::string& def) const {
+  return StringFrom(Read(), section, key, def);
+}
+
+IniFileRead CConfig::Read() const {
+  return ReadIniFile(path);
+}
+
+int CConfig::IntFrom(const IniFileRead& file, const char* section, const char* key, int def) {
+  if (file.status != IniFileRead::Status::kRead) return def;
+  const auto value = file.text.Get(section, key);
   if (!value || value->empty()) return def;
   return ParseIniInt(*value);
 }
 
-std::string CConfig::GetString(const char* section, const char* key, const std::string& def) const {
-  auto value = ReadIniString(path, section, key);
+std::string CConfig::StringFrom(const IniFileRead& file, const char* section, const char* key,
+                                const std::string& def) {
+  if (file.status != IniFileRead::Status::kRead) return def;
+  auto value = file.text.Get(section, key);
   if (!value) return def;
   if (value->size() > kMaxStringValue) value->resize(kMaxStringValue);
   return std::move(*value);
@@ -108,13 +123,18 @@ bool CConfig::WriteInt(const char* section, const char* key, int value) const {
 }
 
 bool CConfig::WriteString(const char* section, const char* key, const std::string& text) const {
+  const IniEntry entry{section, key, text};
+  return WriteEntries(std::span<const IniEntry>(&entry, 1));
+}
+
+bool CConfig::WriteEntries(std::span<const IniEntry> entries, std::string* error) const {
   // The user's configuration folder may not exist yet.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
   }
-  return WriteIniString(path, section, key, text);
+  return WriteIniEntries(path, entries, error);
 }
 
 }  // namespace corvane

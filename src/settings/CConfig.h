@@ -2,7 +2,10 @@
 // CConfig: access to the settings file "Tessaro.ini". One is made for each
 // load or save; every call goes to the file, nothing is cached.
 
+#include <span>
 #include <string>
+
+#include "settings/IniFile.h"
 
 namespace corvane {
 
@@ -37,13 +40,26 @@ class CConfig {
 
   // The value's optional sign and leading decimal digits (0 when there are
   // none); def when the file, section or key is missing or the value empty.
+  // Blanks and one pair of quotes around a value are not part of it.
   int GetInt(const char* section, const char* key, int def) const;
   // The value, at most 32767 characters; def when missing.
   std::string GetString(const char* section, const char* key, const std::string& def) const;
 
+  // The whole file, read once, for reading many values (IntFrom, StringFrom).
+  IniFileRead Read() const;
+  // GetInt and GetString on a file read before; a file that could not be
+  // read gives the defaults.
+  static int IntFrom(const IniFileRead& file, const char* section, const char* key, int def);
+  static std::string StringFrom(const IniFileRead& file, const char* section, const char* key,
+                                const std::string& def);
+
   // Write the value; false when the file could not be written.
   bool WriteInt(const char* section, const char* key, int value) const;
   bool WriteString(const char* section, const char* key, const std::string& text) const;
+  // Writes every entry with one write of the file, creating the file's
+  // folder when it is missing. False, with the reason in `error` and the file
+  // as it was, when the file could not be written (see WriteIniEntries).
+  bool WriteEntries(std::span<const IniEntry> entries, std::string* error = nullptr) const;
 
  private:
   std::string path;

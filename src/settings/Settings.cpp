@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include <type_traits>
+#include <vector>
 
 #include "settings/CConfig.h"
 
@@ -26,22 +27,23 @@ namespace {
 constexpr int kNoPlayTimeLimit = 6;
 
 template <typename T>
-T Read(const CConfig& config, const Setting<T>& row) {
+T Read(const IniFileRead& file, const Setting<T>& row) {
   if constexpr (std::is_same_v<T, std::string>) {
-    return config.GetString(row.section, row.key, row.defaultValue);
+    return CConfig::StringFrom(file, row.section, row.key, row.defaultValue);
   } else if constexpr (std::is_same_v<T, bool>) {
-    return config.GetInt(row.section, row.key, row.defaultValue) != 0;
+    return CConfig::IntFrom(file, row.section, row.key, row.defaultValue) != 0;
   } else {
-    return config.GetInt(row.section, row.key, row.defaultValue);
+    return CConfig::IntFrom(file, row.section, row.key, row.defaultValue);
   }
 }
 
+// The value as the file stores it.
 template <typename T>
-bool Write(const CConfig& config, const Setting<T>& row, const T& value) {
+std::string FileText(const T& value) {
   if constexpr (std::is_same_v<T, std::string>) {
-    return config.WriteString(row.section, row.key, value);
+    return value;
   } else {
-    return config.WriteInt(row.section, row.key, value);  // a bool as 0 or 1
+    return std::to_string(static_cast<int>(value));  // a bool as 0 or 1
   }
 }
 
@@ -75,22 +77,27 @@ SettingsValues CurrentSettings() {
   return v;
 }
 
-void LoadSettings() {
-  const CConfig config;
-  SettingsValues v;
-  ForEachSetting([&](const auto& row) { v.*row.member = row.Validated(Read(config, row)); });
+SettingsValues ValidatedSettings(SettingsValues v) {
+  ForEachSetting([&](const auto& row) { v.*row.member = row.Validated(v.*row.member); });
   // The play time limit works by switching playing again off when the time
   // is up, so it needs playing again on.
   if (v.PlayTime < kNoPlayTimeLimit && !v.AlwaysPlayAgain) v.AlwaysPlayAgain = true;
-  ApplySettings(v);
+  return v;
 }
 
-bool SaveSettings(const SettingsValues& v) {
-  const CConfig config;
-  bool ok = true;
-  // A failed write does not stop the ones after it.
-  ForEachSetting([&](const auto& row) { ok &= Write(config, row, v.*row.member); });
-  return ok;
+void LoadSettings() {
+  const IniFileRead file = CConfig().Read();
+  SettingsValues v;
+  ForEachSetting([&](const auto& row) { v.*row.member = Read(file, row); });
+  ApplySettings(ValidatedSettings(v));
+}
+
+bool SaveSettings(const SettingsValues& v, std::string* error) {
+  std::vector<IniEntry> entries;
+  ForEachSetting([&](const auto& row) {
+    entries.push_back({row.section, row.key, FileText(v.*row.member)});
+  });
+  return CConfig().WriteEntries(entries, error);
 }
 
 std::string ResolveSoundPath(const std::string& programFolder, const std::string& fileName) {

@@ -142,17 +142,21 @@ inline void RestoreDefaultSettings() {
   ApplySettings(SettingsValues{});
 }
 
+// The rules LoadSettings applies to what it read: a value outside its row's
+// valid range becomes the default (PlaySpeed outside 1..10 becomes 7), and a
+// play time limit (PlayTime below 6) switches AlwaysPlayAgain on.
+SettingsValues ValidatedSettings(SettingsValues values);
+
 // Reads every value from the settings file (defaults for whatever is
-// missing), then: a value outside its row's valid range becomes the default
-// (PlaySpeed outside 1..10 becomes 7), and a play time limit (PlayTime below
-// 6) switches AlwaysPlayAgain on. Never creates the file.
+// missing, or for everything when the file cannot be read), then applies
+// ValidatedSettings. Never creates the file.
 void LoadSettings();
 
 // Writes every value to the settings file, unvalidated, keeping the rest of
-// the file. Does not change the process-wide values. Returns false when any
-// write failed (the file then keeps its old content for that key; the other
-// keys are still written).
-bool SaveSettings(const SettingsValues& values);
+// the file, with one write of the file. Does not change the process-wide
+// values. Returns false, with the reason in `error` and the file as it was,
+// when the file cannot be written or a value cannot be stored.
+bool SaveSettings(const SettingsValues& values, std::string* error = nullptr);
 
 // Full path of the sound file fileName: '/' and '\' both separate folders,
 // an absolute name stays as it is, a relative one is taken from

@@ -1,7 +1,10 @@
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "settings/CConfig.h"
+#include "settings/HostileFiles.h"
 #include "settings/TestFolder.h"
 #include "settings/UnusualSettings.h"
 
@@ -146,15 +150,18 @@ TEST_F(SettingsTest, KeysMustBeSpelledExactly) {
   EXPECT_EQ(CurrentSettings(), SettingsValues{});
 }
 
+// Sections follow each other without blank lines, as Windows writes them.
+constexpr const char* kUnusualFile =
+    "[SPEED]\r\nPlaySpeed:=3\r\n"
+    "[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
+    "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\nJoiningPlayer=0\r\n"
+    "MissingPlayer=0\r\n"
+    "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=sounds\\start up.wav\r\n"
+    "[GAME]\r\noutoftime=0\r\n";
+
 TEST_F(SettingsTest, SaveWritesElevenKeysInFiveSections) {
   ASSERT_TRUE(SaveSettings(Unusual()));
-  EXPECT_EQ(ReadFileBytes(path_),
-            "[SPEED]\r\nPlaySpeed:=3\r\n"
-            "\r\n[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
-            "\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\nJoiningPlayer=0\r\n"
-            "MissingPlayer=0\r\n"
-            "\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=sounds\\start up.wav\r\n"
-            "\r\n[GAME]\r\noutoftime=0\r\n");
+  EXPECT_EQ(ReadFileBytes(path_), kUnusualFile);
   EXPECT_EQ(CountEntries(folder_.Path()), 1);
 }
 
@@ -166,10 +173,10 @@ TEST_F(SettingsTest, SaveKeepsForeignContent) {
   EXPECT_EQ(ReadFileBytes(path_),
             "; my notes\r\n[speed]\r\nPlaySpeed:=3\r\nExtra=keep\r\n\r\n[Unknown]\r\nfoo=bar\r\n"
             "[GAME]\r\noutoftime=0\r\nOther=1\r\n"
-            "\r\n[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
-            "\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\nJoiningPlayer=0\r\n"
+            "[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
+            "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\nJoiningPlayer=0\r\n"
             "MissingPlayer=0\r\n"
-            "\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=sounds\\start up.wav\r\n");
+            "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=sounds\\start up.wav\r\n");
 }
 
 TEST_F(SettingsTest, SaveLeavesValuesInMemoryAlone) {
@@ -350,23 +357,150 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AUTO-PLAY", "MissingPlayer=0", [] { MissingPlayer = false; }},
                       KeyCase{"GAME", "outoftime=0", [] { outoftime = false; }}));
 
-TEST_F(SettingsTest, UnwritableLocationFailsQuietly) {
+TEST_F(SettingsTest, UnwritableLocationFailsWithAReason) {
   const std::string blocker = folder_.File("plain-file");
   WriteFileBytes(blocker, "x");
   // Root can write anywhere, but not below a regular file.
   SetConfigPathOverride(blocker + "/sub/Tessaro.ini");
-  EXPECT_FALSE(SaveSettings(Unusual()));
+  std::string error;
+  EXPECT_FALSE(SaveSettings(Unusual(), &error));
+  EXPECT_EQ(error, "Not a directory");
   LoadSettings();
   EXPECT_EQ(CurrentSettings(), SettingsValues{});  // the old values: here the defaults
 }
 
-TEST_F(SettingsTest, AValueThatCannotBeWrittenDoesNotStopTheOthers) {
+// All or nothing: a value that cannot be stored keeps every other value out
+// of the file too, so the file never holds half of a save.
+TEST_F(SettingsTest, AValueThatCannotBeWrittenStopsTheWholeSave) {
+  WriteIni("[SPEED]\r\nPlaySpeed:=2\r\n");
   SettingsValues v = Unusual();
   v.SoundFile = "two\nlines";
-  EXPECT_FALSE(SaveSettings(v));
+  std::string error;
+  EXPECT_FALSE(SaveSettings(v, &error));
+  EXPECT_EQ(error, "the value holds a line break or a NUL character");
+  EXPECT_EQ(ReadFileBytes(path_), "[SPEED]\r\nPlaySpeed:=2\r\n");
+}
+
+// Quoted values, as Windows reads them: once, SoundFile kept its quotes,
+// AlwaysOnTop:="1" loaded as off and PlaySpeed:="3" as 7.
+TEST_F(SettingsTest, QuotedValuesLoseTheirQuotes) {
+  WriteIni(
+      "[SPEED]\r\nPlaySpeed:=\"3\"\r\n[GENERAL]\r\nAlwaysOnTop:=\"1\"\r\nAlwaysHint:='0'\r\n"
+      "[SOUND]\r\nSoundFile:=\"my sound.wav\"\r\n[AUTO-PLAY]\r\nPlayTime:=\" 2 \"\r\n");
   LoadSettings();
-  v.SoundFile = SettingsValues{}.SoundFile;  // not in the file
-  EXPECT_EQ(CurrentSettings(), v);
+  EXPECT_EQ(PlaySpeed, 3);
+  EXPECT_TRUE(AlwaysOnTop);
+  EXPECT_FALSE(AlwaysHint);
+  EXPECT_EQ(SoundFile, "my sound.wav");
+  EXPECT_EQ(PlayTime, 2);
+
+  // A name with blanks at its ends or quotes around it is saved quoted, so
+  // it loads as it was.
+  for (const std::string name : {" padded.wav ", "\"quoted.wav\"", "'x'"}) {
+    SCOPED_TRACE(name);
+    SettingsValues v;
+    v.SoundFile = name;
+    ASSERT_TRUE(SaveSettings(v));
+    LoadSettings();
+    EXPECT_EQ(SoundFile, name);
+  }
+}
+
+// A file with CR line ends alone once read as one line: every value took its
+// default and a save added a second copy of each section.
+TEST_F(SettingsTest, CarriageReturnFileLoadsAndSavesInPlace) {
+  std::string cr = kUnusualFile;
+  for (std::size_t at = cr.find("\r\n"); at != std::string::npos; at = cr.find("\r\n", at))
+    cr.erase(at + 1, 1);
+  WriteIni(cr);
+  ApplySettings(SettingsValues{});
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), Unusual());
+
+  SettingsValues v = Unusual();
+  v.PlaySpeed = 9;
+  ASSERT_TRUE(SaveSettings(v));
+  std::string expected = cr;
+  expected.replace(expected.find("PlaySpeed:=3"), 12, "PlaySpeed:=9");
+  EXPECT_EQ(ReadFileBytes(path_), expected);
+}
+
+// A file from Windows Notepad's "Unicode": read, and saved as UTF-16 again.
+TEST_F(SettingsTest, Utf16FileLoadsAndSavesAsUtf16) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+      out += c;
+      out += '\0';
+    }
+    return out;
+  };
+  WriteIni(utf16(kUnusualFile));
+  ApplySettings(SettingsValues{});
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), Unusual());
+  ASSERT_TRUE(SaveSettings(SettingsValues{}));
+  EXPECT_EQ(ReadFileBytes(path_),
+            utf16("[SPEED]\r\nPlaySpeed:=7\r\n"
+                  "[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\nAlwaysOnTop:=1\r\n"
+                  "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\nJoiningPlayer=1\r\n"
+                  "MissingPlayer=1\r\n"
+                  "[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Tessaro.wav\r\n"
+                  "[GAME]\r\noutoftime=1\r\n"));
+}
+
+// Once eleven rewrites of the file, each with its own fsync: now one.
+TEST_F(SettingsTest, OneSaveIsOneWriteOfTheFile) {
+  WriteIni("; notes\r\n");
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder_.Path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+  ASSERT_TRUE(SaveSettings(Unusual()));
+  int replaced = 0;
+  alignas(inotify_event) char buffer[16384];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if ((event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "Tessaro.ini") ++replaced;
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(ReadFileBytes(path_), std::string("; notes\r\n") + kUnusualFile);
+
+  // Saving the same values again changes nothing and writes nothing.
+  const auto before = std::filesystem::last_write_time(path_);
+  const auto inode = [this] {
+    struct stat st {};
+    ::stat(path_.c_str(), &st);
+    return st.st_ino;
+  };
+  const ino_t was = inode();
+  ASSERT_TRUE(SaveSettings(Unusual()));
+  EXPECT_EQ(inode(), was);
+  EXPECT_EQ(std::filesystem::last_write_time(path_), before);
+}
+
+// Settings that cannot be read are not overwritten: a FIFO, a device.
+TEST_F(SettingsTest, OddFilesGiveDefaultsAndAreNotOverwritten) {
+  ASSERT_TRUE(testing::MakeFifo(path_));
+  bool saved = true;
+  std::string error;
+  EXPECT_TRUE(testing::ReturnsWithoutAWriter(path_, [&] {
+    LoadSettings();
+    saved = SaveSettings(Unusual(), &error);
+  }));
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, "not a regular file");
+
+  std::filesystem::remove(path_);
+  std::filesystem::create_symlink("/dev/zero", path_);
+  ApplySettings(Unusual());
+  LoadSettings();
+  EXPECT_EQ(CurrentSettings(), SettingsValues{});
+  EXPECT_FALSE(SaveSettings(Unusual()));
 }
 
 // Lowers the process's file size limit so that writing a file fails midway.

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -66,6 +67,13 @@ L* GroupLayout(QGroupBox* group) {
   layout->setContentsMargins(8, 4, 8, 6);
   layout->setSpacing(4);
   return layout;
+}
+
+// A reason ("the file is read-only") as the start of a sentence.
+QString SentenceCase(const std::string& reason) {
+  QString text = QString::fromStdString(reason);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
@@ -305,8 +313,19 @@ void CProgramOptions::accept() {
   memory.JoiningPlayer = values.JoiningPlayer;
   ApplySettings(memory);
 
-  // A failed write shows in the reload that follows: the old values return.
-  SaveSettings(values);
+  std::string reason;
+  saved_ = SaveSettings(values, &reason);
+  if (!saved_) {
+    // The user's choices still take effect, for this run, as a reload of a
+    // saved file would set them; the user is told that they were not saved
+    // and why.
+    ApplySettings(ValidatedSettings(values));
+    QMessageBox::warning(
+        this, windowTitle(),
+        QStringLiteral("The settings could not be saved to\n%1\n\n%2.\n\n"
+                       "The new settings apply until Corvane is closed.")
+            .arg(QString::fromStdString(DefaultConfigPath()), SentenceCase(reason)));
+  }
 
   // The next engine call searches again under the new settings.
   ForceEvaluate = true;
@@ -316,7 +335,9 @@ void CProgramOptions::accept() {
 bool RunProgramOptions(QWidget* parent) {
   CProgramOptions dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  LoadSettings();
+  // The file is read again only when it holds the new values; after a
+  // failed save the values stay as the dialog set them.
+  if (dialog.Saved()) LoadSettings();
   return true;
 }
 

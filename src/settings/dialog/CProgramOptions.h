@@ -54,6 +54,11 @@ class CProgramOptions : public QDialog {
   // "Play Speed        <position>  ", the caption of the slider's group.
   static QString PlaySpeedText(int position);
 
+  // After OK: whether the settings file was written. When it was not, the
+  // user has been told why in a message box, and the dialog's values are
+  // already in memory.
+  bool Saved() const { return saved_; }
+
  public slots:
   void accept() override;  // OK
 
@@ -78,6 +83,7 @@ class CProgramOptions : public QDialog {
   // Last read state of "Always play again", to see it go from checked to
   // unchecked.
   bool playAgain_ = false;
+  bool saved_ = false;
 
   QCheckBox* alwaysOnTop_ = nullptr;      // 1043
   QCheckBox* alwaysHint_ = nullptr;       // 1044
@@ -103,7 +109,9 @@ class CProgramOptions : public QDialog {
 
 // Runs the dialog modally. On OK the settings file has been written and is
 // loaded again (LoadSettings) and the result is true; the caller then puts
-// its window in or out of the topmost band according to AlwaysOnTop.
+// its window in or out of the topmost band according to AlwaysOnTop. When
+// the file could not be written, the user has been told, and the dialog's
+// values are in memory instead (the result is true as well).
 bool RunProgramOptions(QWidget* parent = nullptr);
 
 }  // namespace corvane

@@ -13,8 +13,10 @@ namespace corvane {
 void PlayWaveFileAsync(const std::string& path);
 
 // The playing time in milliseconds of the wave file at path (PCM or float
-// samples), or -1 when it is missing, not a wave file, of another encoding
-// or cut short.
+// samples), or -1 when it is missing, not a regular file (a FIFO, a device,
+// a folder), larger than 64 MiB, not a wave file, of another encoding, cut
+// short, or holds its samples after more than 64 chunks. Never blocks and
+// reads at most a few hundred bytes, whatever the file.
 int WaveFileDurationMs(const std::string& path);
 
 // Makes PlayWaveFileAsync hand every path to player instead of playing it

@@ -22,6 +22,7 @@
 #include "input/MoveExecution.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "settings/CConfig.h"
+#include "settings/HostileFiles.h"
 #include "settings/Settings.h"
 #include "skin/ControlIds.h"
 #include "ticker/LoopbackServer.h"
@@ -280,6 +281,26 @@ TEST_F(MainWindowTest, WithoutATrayMinimisingKeepsTheWindow) {
   QTest::qWait(300);  // timer 103 has fired
   EXPECT_TRUE(w->isVisible());
   EXPECT_FALSE(w->TrayIcon()->isVisible());
+}
+
+// Start-up sounds that once held the window back: a FIFO (open() waited
+// for a writer) and a 4 GiB file of empty chunks (walked for 25 minutes).
+TEST_F(MainWindowTest, HostileStartUpSoundsDoNotHoldTheWindowBack) {
+  const std::string fifo = dir_.filePath(QStringLiteral("fifo.wav")).toStdString();
+  ASSERT_TRUE(testing::MakeFifo(fifo));
+  const std::string huge = dir_.filePath(QStringLiteral("huge.wav")).toStdString();
+  ASSERT_TRUE(testing::MakeSparseFile(huge, std::string("RIFF\xff\xff\xff\xffWAVE", 12),
+                                      std::int64_t{4} << 30));
+  for (const std::string& sound : {fifo, huge}) {
+    SCOPED_TRACE(sound);
+    WriteSettings("AlwaysOnTop:=0\n", "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=" + sound + "\n");
+    testing::FifoWatchdog watchdog(fifo);
+    auto w = StartWindow();
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited for the sound file";
+    EXPECT_TRUE(PlaySoundOnStart2);
+    EXPECT_EQ(SoundFile, sound);
+    EXPECT_TRUE(w->Timers().IsRunning(104));
+  }
 }
 
 }  // namespace

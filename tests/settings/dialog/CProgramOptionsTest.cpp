@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +46,17 @@ SettingsValues Unusual() {
   v.PlayTime = 2;
   v.SoundFile = "sounds/start.wav";
   return v;
+}
+
+// Clicks a button of the dialog; a check box or radio button on its
+// indicator, since the layout may make it wider than its text.
+void ClickOn(QWidget* dialog, int id) {
+  auto* button = dialog->findChild<QAbstractButton*>(ControlName(id));
+  ASSERT_NE(button, nullptr) << "no control " << id;
+  const QPoint at = button->isCheckable() && qobject_cast<QPushButton*>(button) == nullptr
+                        ? QPoint(6, button->height() / 2)
+                        : button->rect().center();
+  QTest::mouseClick(button, Qt::LeftButton, {}, at);
 }
 
 // The settings file in a fresh folder, the wave player replaced by a
@@ -80,15 +95,7 @@ class ProgramOptionsTest : public ::testing::Test {
   QComboBox* List() { return Get<QComboBox>(kIdPlayTime); }
   QSlider* Slider() { return Get<QSlider>(kIdPlaySpeed); }
 
-  // Clicks a button; a check box or radio button on its indicator, since
-  // the layout may make it wider than its text.
-  void Click(int id) {
-    QAbstractButton* button = Get<QAbstractButton>(id);
-    const QPoint at = button->isCheckable() && qobject_cast<QPushButton*>(button) == nullptr
-                          ? QPoint(6, button->height() / 2)
-                          : button->rect().center();
-    QTest::mouseClick(button, Qt::LeftButton, {}, at);
-  }
+  void Click(int id) { ClickOn(dialog_.get(), id); }
   // Chooses a play time as the user does, with the keyboard.
   void ChooseTime(int index) {
     QComboBox* list = List();
@@ -444,6 +451,75 @@ TEST_F(ProgramOptionsTest, RunProgramOptionsCancelKeepsEverything) {
   EXPECT_FALSE(RunAndPress(kIdOptionsCancel));
   EXPECT_EQ(CurrentSettings(), Unusual());
   EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+// Answers the next message box with OK and keeps its text, as long as it
+// lives.
+class MessageBoxAnswer {
+ public:
+  MessageBoxAnswer() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+    poll_.start(10);
+  }
+  const QString& Text() const { return text_; }
+  bool Shown() const { return shown_; }
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll_.stop();
+    shown_ = true;
+    text_ = box->text();
+    box->accept();
+  }
+  QTimer poll_;
+  QString text_;
+  bool shown_ = false;
+};
+
+// A save that fails (here: a read-only file, which Windows refuses to write
+// too) once closed the dialog as if it had saved, and the reload brought the
+// old values back. Now the user is told where and why, and the choices
+// apply for the rest of the run.
+TEST_F(ProgramOptionsTest, FailedSaveIsReportedAndTheChoicesKeptInMemory) {
+  WriteFileBytes(path_, "[SPEED]\r\nPlaySpeed:=2\r\n");
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+
+  MessageBoxAnswer answer;
+  bool pressed = false;
+  std::function<void()> edit = [&] {
+    auto* dlg = qobject_cast<CProgramOptions*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) {
+      QTimer::singleShot(10, edit);
+      return;
+    }
+    pressed = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    for (const int id : {kIdAlwaysHint, kIdJoinAllow, kIdOptionsOk})
+      ClickOn(dlg, id);
+  };
+  QTimer::singleShot(0, edit);
+  EXPECT_TRUE(RunProgramOptions());
+  EXPECT_TRUE(pressed);
+
+  ASSERT_TRUE(answer.Shown());
+  const std::string text = answer.Text().toStdString();
+  EXPECT_NE(text.find(path_), std::string::npos) << text;
+  EXPECT_NE(text.find("The file is read-only."), std::string::npos) << text;
+  EXPECT_EQ(ReadFileBytes(path_), "[SPEED]\r\nPlaySpeed:=2\r\n");
+  SettingsValues chosen = Unusual();
+  chosen.AlwaysHint = true;
+  chosen.JoiningPlayer = true;
+  EXPECT_EQ(CurrentSettings(), chosen);
+  EXPECT_TRUE(ForceEvaluate);
+}
+
+TEST_F(ProgramOptionsTest, SuccessfulSaveShowsNoMessage) {
+  MessageBoxAnswer answer;
+  EXPECT_TRUE(RunAndPress(kIdOptionsOk));
+  QTest::qWait(50);
+  EXPECT_FALSE(answer.Shown());
 }
 
 }  // namespace

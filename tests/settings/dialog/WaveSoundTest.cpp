@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "settings/HostileFiles.h"
 #include "settings/TestFolder.h"
 
 namespace corvane {
@@ -92,6 +93,64 @@ TEST(WaveSoundTest, DurationOnlyForCompleteWaveFiles) {
   EXPECT_EQ(WaveFileDurationMs(folder.Path().string()), -1);
 }
 
+// Files that must be refused without waiting and after reading a few bytes:
+// before, a FIFO blocked in open() for ever and a large file of empty chunks
+// was walked eight bytes at a time (a 4 GiB one for about 25 minutes).
+TEST(WaveSoundTest, HostileFilesAreRefusedAtOnce) {
+  TestFolder folder;
+  const std::string fifo = folder.File("fifo.wav");
+  ASSERT_TRUE(testing::MakeFifo(fifo));
+  int duration = 0;
+  EXPECT_TRUE(testing::ReturnsWithoutAWriter(fifo, [&] { duration = WaveFileDurationMs(fifo); }));
+  EXPECT_EQ(duration, -1);
+
+  EXPECT_EQ(WaveFileDurationMs("/dev/zero"), -1);
+  EXPECT_EQ(WaveFileDurationMs("/dev/null"), -1);
+
+  // A RIFF/WAVE header and zeros after it: every zero chunk header names an
+  // empty chunk "\0\0\0\0".
+  const std::string header = Wave({}).substr(0, 12);
+  for (const std::int64_t size : {std::int64_t{4} << 30, std::int64_t{100} << 20}) {
+    SCOPED_TRACE(size);
+    const std::string big = folder.File("big.wav");
+    ASSERT_TRUE(testing::MakeSparseFile(big, header, size));
+    EXPECT_EQ(WaveFileDurationMs(big), -1);
+  }
+}
+
+// A real file's samples follow a handful of chunks; one that hides them
+// behind hundreds of empty chunks is refused, as is one over 64 MiB.
+TEST(WaveSoundTest, ChunkWalkAndSizeAreCapped) {
+  TestFolder folder;
+  const std::string good = Wave({});
+  auto withEmptyChunks = [&](int count) {
+    std::string s = good.substr(0, 12);
+    for (int i = 0; i < count; ++i)
+      s += std::string("JUNK") + std::string(4, '\0');
+    return s + good.substr(12);  // RIFF size left as it was: only the chunks count
+  };
+  const std::string few = folder.File("few.wav");
+  WriteFileBytes(few, withEmptyChunks(20));
+  EXPECT_EQ(WaveFileDurationMs(few), 50);
+  const std::string many = folder.File("many.wav");
+  WriteFileBytes(many, withEmptyChunks(1000));
+  EXPECT_EQ(WaveFileDurationMs(many), -1);
+
+  // 64 MiB of samples and the file's headers: just over the limit.
+  const std::string large = folder.File("large.wav");
+  std::string head = good.substr(0, 36);  // RIFF, WAVE and the "fmt " chunk
+  head += "data";
+  Put32(head, std::uint32_t{64} << 20);
+  ASSERT_TRUE(testing::MakeSparseFile(large, head, (std::int64_t{64} << 20) + 44));
+  EXPECT_EQ(WaveFileDurationMs(large), -1);
+  const std::string fits = folder.File("fits.wav");
+  head.resize(36);
+  head += "data";
+  Put32(head, (std::uint32_t{64} << 20) - 44);
+  ASSERT_TRUE(testing::MakeSparseFile(fits, head, std::int64_t{64} << 20));
+  EXPECT_GT(WaveFileDurationMs(fits), 0);
+}
+
 int LiveEffects() {
   return static_cast<int>(
       QCoreApplication::instance()->findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly).size());
@@ -125,6 +184,17 @@ TEST(WaveSoundTest, PlaysAValidFileFromAnyThread) {
   // none is made.
   for (int i = 0; i < 100 && LiveEffects() > 0; ++i)
     QTest::qWait(50);
+  QTest::qWait(50);
+  EXPECT_EQ(LiveEffects(), 0);
+}
+
+// The options' Test button and the start-up sound go through here: a FIFO
+// must not freeze the window thread.
+TEST(WaveSoundTest, PlayingAFifoReturnsAtOnce) {
+  TestFolder folder;
+  const std::string fifo = folder.File("fifo.wav");
+  ASSERT_TRUE(testing::MakeFifo(fifo));
+  EXPECT_TRUE(testing::ReturnsWithoutAWriter(fifo, [&] { PlayWaveFileAsync(fifo); }));
   QTest::qWait(50);
   EXPECT_EQ(LiveEffects(), 0);
 }
