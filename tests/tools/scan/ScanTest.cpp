@@ -8,11 +8,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "image/CxImage.h"
 #include "image/ImageFiles.h"
+#include "image/TestBmp.h"
 #include "model/ActionList.h"
 #include "standin/StandinBrowser.h"
 
@@ -58,12 +60,13 @@ std::string Quoted(const std::string& arg) {
   return out + "'";
 }
 
-// Runs corvane-scan with the arguments and reads what it prints.
-ScanRun RunScanProgram(const std::vector<std::string>& args) {
+// Runs corvane-scan with the arguments and reads what it prints (with
+// `errors`, what it says on its error output instead).
+ScanRun RunScanProgram(const std::vector<std::string>& args, bool errors = false) {
   std::string command = Quoted(CORVANE_SCAN);
   for (const std::string& a : args)
     command += " " + Quoted(a);
-  command += " 2>/dev/null";
+  command += errors ? " 2>&1 >/dev/null" : " 2>/dev/null";
   ScanRun run;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -76,11 +79,15 @@ ScanRun RunScanProgram(const std::vector<std::string>& args) {
   return run;
 }
 
+Bitmap BrowserScreenshot(standin::StandinBrowser& browser, VirtualDesktop& desktop) {
+  const ScreenRect r = *desktop.WindowRect(browser.Window());
+  return desktop.CaptureScreen(r.left, r.top, r.Width(), r.Height());
+}
+
 // Saves the stand-in's browser window as a BMP file, as a screenshot tool would.
 void SaveBrowserScreenshot(standin::StandinBrowser& browser, VirtualDesktop& desktop,
                            const fs::path& path) {
-  const ScreenRect r = *desktop.WindowRect(browser.Window());
-  const Bitmap shot = desktop.CaptureScreen(r.left, r.top, r.Width(), r.Height());
+  const Bitmap shot = BrowserScreenshot(browser, desktop);
   CxImage image;
   image.CreateFromBitmap(&shot);
   ASSERT_TRUE(image.Save(path.c_str(), CXIMAGE_TYPE_BMP));
@@ -176,6 +183,49 @@ TEST(ScanProgram, AnEmptyPictureIsNotAGame) {
   EXPECT_EQ(r["scans"], 6);
   EXPECT_EQ(r["screenState"], std::string(19, '.'));
   EXPECT_TRUE(r["engine"]["actions"].empty());
+}
+
+// Screenshot tools write 32-bit BMPs with channel masks in other orders;
+// once they were read as blue, green, red whatever the masks said, and a
+// good screenshot read "not located".
+TEST(ScanProgram, ScreenshotsWithChannelMasksAreRead) {
+  VirtualDesktop desktop(1280, 1024);
+  standin::StandinBrowser browser(desktop, StillGame(standin::ScreenKind::kTable));
+  const Bitmap shot = BrowserScreenshot(browser, desktop);
+  const TempFile file("masked.bmp");
+  std::ofstream(file.Path(), std::ios::binary) << testing::MakeBmp(
+      shot, {"rgbx", 124, 3, 32, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, true});
+  const ScanRun run = RunScanProgram({file.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json r = run.Report();
+  ASSERT_FALSE(r.is_discarded()) << run.output;
+  EXPECT_TRUE(r["located"].get<bool>());
+  EXPECT_EQ(r["layoutKind"], browser.Truth().layoutKind);
+}
+
+// What is wrong with a file is said plainly, with its name.
+TEST(ScanProgram, UnreadableFilesAreNamedWithTheReason) {
+  const std::string folder = fs::temp_directory_path().string();
+  const TempFile huge("huge.bmp");
+  std::string bmp = testing::MakeBmp(Bitmap(4, 4), {"", 40, 0, 24});
+  testing::Put(bmp, 18, 16384, 4);
+  testing::Put(bmp, 22, 16384, 4);
+  std::ofstream(huge.Path(), std::ios::binary) << bmp;
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder, "corvane-scan: " + folder + ": not a file\n"},
+      {"/nonexistent/shot.png", "corvane-scan: /nonexistent/shot.png: No such file or directory\n"},
+      {huge.Path().string(), "corvane-scan: " + huge.Path().string() +
+                                 ": BMP of 16384 x 16384 pixels, more than the limit of 64 "
+                                 "megapixels\n"},
+  };
+  for (const auto& c : cases) {
+    const ScanRun run = RunScanProgram({c.path}, /*errors=*/true);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, c.message);
+  }
 }
 
 TEST(ScanProgram, BadFilesAndArgumentsAreRefused) {
