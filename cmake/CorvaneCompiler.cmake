@@ -73,3 +73,14 @@ function(corvane_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
 endfunction()
+
+# Runs the libFuzzer target `name` of scripts/fuzz for a bounded time (label
+# "fuzz"). libFuzzer needs clang, so the script builds the target on its own;
+# it runs once, in the plain build.
+function(corvane_fuzz_test name)
+  if(CORVANE_SANITIZE STREQUAL "")
+    add_test(NAME ${name}_fuzz
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz ${name} ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${name})
+    set_tests_properties(${name}_fuzz PROPERTIES LABELS fuzz TIMEOUT 600)
+  endif()
+endfunction()

@@ -400,6 +400,39 @@ TEST(PngLimits, CutShortDataIsAnError) {
   }
 }
 
+// ---------------------------------------------------------------- real files
+
+// One of the program's bitmaps as ImageMagick writes it in other forms (the
+// BMP and PNG fuzz targets' seeds): 32-bit BMP with masks, a V5 header, PNG
+// with gAMA and cHRM chunks, 16-bit, palette, interlaced, with alpha.
+TEST(RealFiles, EveryFormOfOnePictureReadsTheSame) {
+  const std::string source = CORVANE_SOURCE_DIR;
+  Bitmap original;
+  std::string error;
+  ASSERT_TRUE(ReadImageFile(source + "/resources/187.bmp", original, error)) << error;
+  int forms = 0;
+  for (const char* folder : {"/tests/image/corpus/bmp", "/tests/image/corpus/png"}) {
+    for (const auto& entry : fs::directory_iterator(source + folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with("187") || name.find("grey") != std::string::npos) continue;
+      SCOPED_TRACE(name);
+      Bitmap read;
+      ASSERT_TRUE(ReadImageFile(entry.path().string(), read, error)) << error;
+      if (name.find("flipped") != std::string::npos) {  // written upside down
+        Bitmap flipped = original;
+        for (int y = 0; y < original.Height(); ++y)
+          for (int x = 0; x < original.Width(); ++x)
+            flipped.Set(x, y, original.At(x, original.Height() - 1 - y));
+        EXPECT_EQ(read, flipped);
+      } else {
+        EXPECT_EQ(read, original);
+      }
+      ++forms;
+    }
+  }
+  EXPECT_GE(forms, 9);
+}
+
 // ---------------------------------------------------------------- files
 
 class TempFolder {
