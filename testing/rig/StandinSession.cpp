@@ -228,11 +228,13 @@ void StandinSession::ObservePresses() {
 
 void StandinSession::ObservePrompts() {
   const std::uint64_t now = desktop_.ElapsedMs();
-  // Closed windows; an unanswered one expects what the settings say now (the
-  // play time limit may switch playing again off while it waits).
+  // Closed windows. While AutoPlay runs, an unanswered one expects what the
+  // settings say now (the play time limit may switch playing again off while
+  // it waits); once AutoPlay is off nothing answers it, so the expectation of
+  // its last running moment stays.
   for (auto it = open_.begin(); it != open_.end();) {
     PromptRecord& record = prompts_[it->record];
-    if (record.presses == 0) record.expected = ExpectedAnswer(record.kind);
+    if (record.presses == 0 && AutoPlayOn) record.expected = ExpectedAnswer(record.kind);
     if (browser_->PromptWindow(record.kind) == it->window) {
       ++it;
       continue;

@@ -44,8 +44,8 @@ struct PromptRecord {
   std::uint64_t closedMs = 0;  // 0 while open
   // The button the program pressed in it (its ScreenState position), -1 for
   // none; and the position the settings asked for when it was pressed (or,
-  // without a press, at the closing, or now while it is open): -1 when they
-  // ask for no button.
+  // without a press, the last time AutoPlay ran while it was open): -1 when
+  // they ask for no button.
   int pressed = -1;
   int expected = -1;
   int presses = 0;  // presses inside the window

@@ -18,12 +18,12 @@ namespace corvane::stage {
 
 namespace {
 
-// A whole positive decimal number that fits an int, else 0.
+// The positive decimal number at the start of `text` ("8480/" gives 8480),
+// else 0.
 int PositiveNumber(const std::string& text) {
   int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && value > 0 ? value : 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && value > 0 ? value : 0;
 }
 
 std::string Lower(std::string s) {
