@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWindow>
 #include <cstdlib>
 #include <ctime>
 
@@ -48,7 +49,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
   playHintButton.setText(QStringLiteral("Play Hint"));
   collapseButton.setText(QStringLiteral("Collapse"));
   showHintButton.setDefault(true);
-  connect(&autoPlayButton, &QPushButton::clicked, this, [this] { controller_->OnAutoPlay(); });
+  connect(&autoPlayButton, &QPushButton::clicked, this,
+          [this] { controller_->OnAutoPlayButton(); });
   connect(&showHintButton, &QPushButton::clicked, this, [this] { controller_->OnShowHint(); });
   connect(&playHintButton, &QPushButton::clicked, this, [this] { controller_->OnPlayHint(); });
   connect(&collapseButton, &QPushButton::clicked, this, [this] { OnCollapse(); });
@@ -118,10 +120,13 @@ void CBaseTemplateDlg::ApplyScreenDensity() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) d = static_cast<int>((s->logicalDotsPerInchX() + s->logicalDotsPerInchY()) / 2);
   }
-  const QSize skin = SkinSize().isEmpty() ? QSize(227, 328) : SkinSize();
-  if (const auto size = DensityWindowSize(d, skin)) {
+  // On a dense screen the window grows only by what it holds besides the
+  // skin (the menu bar, whose font grows with the density); the client area
+  // keeps the skin's size, so the slots, the buttons and the status line
+  // stay on their places in the picture.
+  if (DensityWindowSize(d, SkinSize()).has_value()) {
     display_->setGeometry(8, 11, 220, 180);
-    setFixedSize(*size);
+    LayoutControls();
   }
 }
 
@@ -175,18 +180,33 @@ void CBaseTemplateDlg::OnCollapse() {
 }
 
 void CBaseTemplateDlg::ApplyOnTopBand() {
-  const bool wasVisible = isVisible();
   const bool onTop = (windowFlags() & Qt::WindowStaysOnTopHint) != 0;
   if (onTop != AlwaysOnTop) {
-    // Changing the band recreates the native window, which hides it.
-    setWindowFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
-    if (wasVisible) show();
-    if (HasPlatform() && wasVisible) ThePlatform().SetMainWindow(winId());
+    const Qt::WindowFlags flags = windowFlags() ^ Qt::WindowStaysOnTopHint;
+    if (QWindow* native = windowHandle()) {
+      // The window exists: change its band in place. Changing the widget's
+      // flags would recreate the window and its children, losing the
+      // buttons' hover and the AutoPlay button's window id.
+      overrideWindowFlags(flags);
+      native->setFlags(flags);
+    } else {
+      setWindowFlags(flags);
+    }
   }
   if (AlwaysOnTop && isVisible()) {
     raise();
     activateWindow();
   }
+}
+
+void CBaseTemplateDlg::BringToFront() {
+  if (!isVisible()) {
+    RestoreFromTray(true);
+    return;
+  }
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {
