@@ -135,6 +135,10 @@ class Platform {
   virtual bool SetForegroundWindow(WindowId w) = 0;
   // The desktop (root) window: never a candidate for anything.
   virtual WindowId DesktopWindow() const = 0;
+  // Puts a top-level window in the always-on-top band or takes it out, in
+  // place (the window keeps its id). A hidden window may be placed anew when
+  // shown again. The default does nothing.
+  virtual void SetTopmost(WindowId /*w*/, bool /*topmost*/) {}
 
   // The ancestor of w just below the desktop (w itself when it has no
   // parent); kNoWindow for kNoWindow.

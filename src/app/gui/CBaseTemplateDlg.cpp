@@ -92,6 +92,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   SetSlotText(kSlotHiScore, "HiScore: 0");
   SetSlotText(kSlotTokens, "Tokens: 0");
   if (HasPlatform()) ThePlatform().SetMainWindow(winId());  // 12.
+  if (QWindow* native = windowHandle()) native->installEventFilter(this);
   BuildTray();                                              // 13.
   LayoutControls();                                         // 14.
   ApplyScreenDensity();                                     // 15.
@@ -180,18 +181,14 @@ void CBaseTemplateDlg::OnCollapse() {
 }
 
 void CBaseTemplateDlg::ApplyOnTopBand() {
-  const bool onTop = (windowFlags() & Qt::WindowStaysOnTopHint) != 0;
-  if (onTop != AlwaysOnTop) {
-    const Qt::WindowFlags flags = windowFlags() ^ Qt::WindowStaysOnTopHint;
-    if (QWindow* native = windowHandle()) {
-      // The window exists: change its band in place. Changing the widget's
-      // flags would recreate the window and its children, losing the
-      // buttons' hover and the AutoPlay button's window id.
-      overrideWindowFlags(flags);
-      native->setFlags(flags);
-    } else {
-      setWindowFlags(flags);
-    }
+  if (windowHandle() == nullptr) {
+    // Before the window exists its flag decides the band it opens in.
+    setWindowFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
+  } else if (HasPlatform()) {
+    // Later, the window manager is asked directly. (Changing the window's
+    // flags would make Qt recreate the window and its children the next
+    // time it is shown, with new ids and without the buttons' hover.)
+    ThePlatform().SetTopmost(winId(), AlwaysOnTop);
   }
   if (AlwaysOnTop && isVisible()) {
     raise();
@@ -207,6 +204,28 @@ void CBaseTemplateDlg::BringToFront() {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
+}
+
+bool CBaseTemplateDlg::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* native = windowHandle();
+  if (bandOnExpose_ && watched == native && event->type() == QEvent::Expose &&
+      native->isExposed() && HasPlatform()) {
+    // Shown again: the window manager placed it anew, with the band its
+    // flags had when it was made.
+    bandOnExpose_ = false;
+    ThePlatform().SetTopmost(winId(), AlwaysOnTop);
+  }
+  return CSkinDialog::eventFilter(watched, event);
+}
+
+bool CBaseTemplateDlg::event(QEvent* event) {
+  // Should the native window ever be made anew, the window finder and the
+  // watchdog go on with the new ids (the AutoPlay button's is read live).
+  if (event->type() == QEvent::WinIdChange && HasPlatform() &&
+      ThePlatform().MainWindow() != kNoWindow) {
+    ThePlatform().SetMainWindow(winId());
+  }
+  return CSkinDialog::event(event);
 }
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {

@@ -77,6 +77,8 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -102,6 +104,8 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
   bool tickerStarted_ = false;
   // Where the window was when it went into the tray.
   std::optional<QPoint> trayPosition_;
+  // Back from the tray: place the window in its band again once shown.
+  bool bandOnExpose_ = false;
 };
 
 }  // namespace corvane

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
-#include <QWindow>
 
 #include "app/gui/CBaseTemplateDlg.h"
 #include "app/support/CAboutDlg.h"
@@ -104,12 +103,10 @@ void CBaseTemplateDlg::RestoreFromTray(bool bringToFront) {
   trayPosition_.reset();
   showNormal();
   RemoveTrayIcon();
-  // Shown again, the window is placed in its band once more: a window
-  // manager may map it in the normal band.
-  if (AlwaysOnTop) {
-    if (QWindow* native = windowHandle()) native->setFlags(windowFlags());
-    raise();
-  }
+  // The window manager places the window anew when it is shown again, and
+  // not always in its band: once shown, the band is asked for again
+  // (eventFilter).
+  bandOnExpose_ = true;
   if (bringToFront) {
     raise();
     activateWindow();

@@ -310,6 +310,7 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
       {&a.netFrameExtents, "_NET_FRAME_EXTENTS"},
       {&a.netWmState, "_NET_WM_STATE"},
       {&a.netWmStateHidden, "_NET_WM_STATE_HIDDEN"},
+      {&a.netWmStateAbove, "_NET_WM_STATE_ABOVE"},
       {&a.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
       {&a.typeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
       {&a.typeDock, "_NET_WM_WINDOW_TYPE_DOCK"},

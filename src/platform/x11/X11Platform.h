@@ -75,6 +75,8 @@ class X11Platform : public Platform {
   WindowId ForegroundWindow() const override;
   bool SetForegroundWindow(WindowId w) override;
   WindowId DesktopWindow() const override;
+  // _NET_WM_STATE_ABOVE through the window manager; nothing without one.
+  void SetTopmost(WindowId w, bool topmost) override;
 
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
   int ScreenWidth() const override;

@@ -40,6 +40,7 @@ struct Atoms {
   xcb_atom_t netFrameExtents = 0;
   xcb_atom_t netWmState = 0;
   xcb_atom_t netWmStateHidden = 0;
+  xcb_atom_t netWmStateAbove = 0;
   xcb_atom_t netWmWindowType = 0;
   // _NET_WM_WINDOW_TYPE_* values.
   xcb_atom_t typeDesktop = 0;

@@ -125,15 +125,21 @@ TEST_F(MainWindowTest, DialogsAreOwnedByTheMainWindow) {
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.what);
-    QWidget* seen = nullptr;
+    bool seen = false;
+    QWidget* owner = nullptr;
+    bool icon = false;
     QTimer::singleShot(0, [&] {
-      seen = QApplication::activeModalWidget();
-      if (seen) seen->close();
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      seen = true;
+      owner = dialog->parentWidget();
+      icon = !dialog->windowIcon().isNull();
+      dialog->close();
     });
     d.open();
-    ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(seen->parentWidget(), w.get());
-    EXPECT_FALSE(seen->windowIcon().isNull());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(owner, w.get());
+    EXPECT_TRUE(icon);
   }
   BugReport("hlpmenu", kNoWindow, w.get());
   QWidget* report = nullptr;

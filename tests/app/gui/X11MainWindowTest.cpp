@@ -240,6 +240,29 @@ bool InAboveBand(xsession::TestClient& client, WindowId w) {
   return above;
 }
 
+std::string StateNames(xsession::TestClient& client, WindowId w) {
+  xcb_connection_t* c = client.Connection();
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(w), client.Atom("_NET_WM_STATE"),
+                       XCB_ATOM_ATOM, 0, 64),
+      nullptr);
+  std::string names;
+  if (reply != nullptr) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i) {
+      xcb_get_atom_name_reply_t* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (n) {
+        names += std::string(xcb_get_atom_name_name(n), xcb_get_atom_name_name_length(n)) + " ";
+        std::free(n);
+      }
+    }
+    std::free(reply);
+  }
+  return names;
+}
+
 // Switching "Always on top" in and out while the window is shown keeps its
 // native windows: the AutoPlay button's id stays the one the watchdog
 // compares with, and the buttons still light up under the pointer.
@@ -282,8 +305,8 @@ TEST_F(X11MainWindowTest, TheOnTopSwitchKeepsTheWindowWorking) {
 // The dialogs open over the always-on-top main window, centred on it: what
 // is under the centre of the dialog's OK button is the dialog.
 TEST_F(X11MainWindowTest, DialogsOpenAboveTheMainWindowAndCentredOnIt) {
-  AlwaysOnTop = true;
   auto w = Start();
+  AlwaysOnTop = true;  // after the start, which read the settings
   w->ApplyOnTopBand();
   QTest::qWait(200);
   const QRect main = w->frameGeometry();
@@ -326,10 +349,16 @@ TEST_F(X11MainWindowTest, TheTrayRoundTripKeepsPlaceAndBand) {
         return QSystemTrayIcon::isSystemTrayAvailable();
       },
       kSlowWait));
-  AlwaysOnTop = true;
   auto w = Start();
+  AlwaysOnTop = true;  // after the start, which read the settings
   w->ApplyOnTopBand();
   xsession::TestClient client(testing::PrivateXServer()->Display());
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        QCoreApplication::processEvents();
+        return InAboveBand(client, w->winId());
+      },
+      kSlowWait));
   w->move(333, 222);
   QTest::qWait(300);
   const QPoint place = w->pos();
@@ -349,7 +378,10 @@ TEST_F(X11MainWindowTest, TheTrayRoundTripKeepsPlaceAndBand) {
           return w->isVisible() && InAboveBand(client, w->winId());
         },
         kSlowWait))
-        << "not back in the always-on-top band";
+        << "not back in the always-on-top band; visible " << w->isVisible() << " flags "
+        << ((w->windowFlags() & Qt::WindowStaysOnTopHint) != 0) << " native "
+        << ((w->windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0) << " states "
+        << StateNames(client, w->winId());
     QTest::qWait(300);
     EXPECT_EQ(w->pos(), place);
   }
