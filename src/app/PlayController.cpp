@@ -17,11 +17,11 @@ std::uint32_t PlayHintStartTick = 0;
 bool ForegroundWait = false;
 ScreenPoint HoldAnchor{0, 0};
 std::uint32_t HoldSinceTick = 0;
+bool HoldSeen = false;
+bool HandStopped = false;
+std::uint32_t HandStopTick = 0;
 
 namespace {
-
-// HoldSinceTick starts at the first firing of timer 105.
-bool holdWatchStarted = false;
 
 constexpr int kMaxPlayTime = 6;  // PlayTime 6: no limit
 
@@ -56,7 +56,10 @@ void ResetControllerState() {
   ForegroundWait = false;
   HoldAnchor = {0, 0};
   HoldSinceTick = 0;
-  holdWatchStarted = false;
+  HoldSeen = false;
+  HandStopped = false;
+  HandStopTick = 0;
+  UserTookMouse = false;
   ResetStatistics();
 }
 
@@ -120,6 +123,9 @@ void PlayController::OnTimer(int id) {
     case kTimerShowHintFinish:
       OnShowHintFinishTimer();
       break;
+    case kTimerHoldWatch:
+      HoldWatchdog();
+      break;
     case kTimerStepFinish:
       OnStepFinishTimer();
       break;
@@ -164,37 +170,44 @@ void PlayController::MonitorStep() {
 
 void PlayController::OnAutoPlayTimer() {
   timers_.StopTimer(kTimerAutoPlayStep);
-  Platform& platform = ThePlatform();
-  if (!holdWatchStarted) {
-    holdWatchStarted = true;
-    HoldSinceTick = platform.TickCount();
-  }
   if (ScanReady) AutoPlayStep();
   // The game window is gone: stop. (Only while AutoPlay runs: with AutoPlay
   // off the command would try to start it.)
   if (!screen_.HasTargetWindow() && AutoPlayOn) OnAutoPlay();
-  HoldWatchdog();
   if (AutoPlayOn) timers_.StartTimer(kTimerAutoPlayStep, StepPeriod());
 }
 
+// Timer 111. The hold is timed from the first look that saw the button
+// down, so a hold is never taken for longer than it was: 2.8 s never stop
+// AutoPlay, and 3 s stop it within one period of the timer plus whatever
+// kept the window thread busy.
 void PlayController::HoldWatchdog() {
   Platform& platform = ThePlatform();
   if (!MouseButtonHeld(false) || !AutoPlayOn) {
     HoldSinceTick = platform.TickCount();
+    HoldSeen = false;
     return;
   }
   const ScreenPoint p = platform.CursorPos();
   const int dx = p.x - HoldAnchor.x;
   const int dy = p.y - HoldAnchor.y;
   const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-  if (distance > kHoldRadius) {
+  if (!HoldSeen || distance > kHoldRadius) {
     HoldAnchor = p;
     HoldSinceTick = platform.TickCount();
   }
+  HoldSeen = true;
   if (platform.TickCount() - HoldSinceTick >= kHoldStopMs) {
     const ScreenPoint now = platform.CursorPos();
     if (platform.WindowAt(now) != window_.AutoPlayButton()) OnAutoPlay();
   }
+}
+
+void PlayController::StopIfUserTookMouse() {
+  if (!TakeUserTookMouse() || !AutoPlayOn) return;
+  OnAutoPlay();
+  HandStopped = true;
+  HandStopTick = ThePlatform().TickCount();
 }
 
 void PlayController::AutoPlayStep() {
@@ -212,6 +225,7 @@ void PlayController::AutoPlayStep() {
     return;
   }
   ScanReady = PerformActions(screen_, actions);
+  StopIfUserTookMouse();
   if (PlayHintPending &&
       (!actions.empty() || ThePlatform().TickCount() - PlayHintStartTick >= kPlayHintGiveUpMs)) {
     OnAutoPlay();
@@ -226,6 +240,7 @@ void PlayController::OnStepFinishTimer() {
   screen_.ScanScreen();
   if (HintPoints.HasMove()) {
     if (AutoPlayOn) PerformActions(screen_, ActionList{MoveCode});
+    StopIfUserTookMouse();
     if (PlayHintPending) OnAutoPlay();
   }
   ScanReady = true;
@@ -313,12 +328,17 @@ void PlayController::OnAutoPlay() {
       MoveMouseTo(p.x, p.y - kAutoPlayCursorLift);
     }
     timers_.StartTimer(kTimerAutoPlayStep, kAutoPlayFirstStepMs);
+    HoldSeen = false;
+    HoldSinceTick = platform.TickCount();
+    timers_.StartTimer(kTimerHoldWatch, kHoldWatchPeriodMs);
+    HandStopped = false;
     ArmPlayTimeLimit();
     AutoPlayStartTime = platform.LocalTime();
     timers_.StartTimer(kTimerClock, kClockPeriodMs);
   } else {
     PlayHintPending = false;
     timers_.StopTimer(kTimerAutoPlayStep);
+    timers_.StopTimer(kTimerHoldWatch);
     timers_.StopTimer(kTimerPlayTime);
     timers_.StopTimer(kTimerClock);
   }
@@ -332,6 +352,14 @@ void PlayController::OnAutoPlay() {
     timers_.StopTimer(kTimerForeground);
   }
   window_.ShowAutoPlayState(AutoPlayOn);
+}
+
+void PlayController::OnAutoPlayButton() {
+  if (!AutoPlayOn && HandStopped && ThePlatform().TickCount() - HandStopTick < kHandStopGraceMs) {
+    HandStopped = false;
+    return;
+  }
+  OnAutoPlay();
 }
 
 void PlayController::OnMinimize() {

@@ -5,11 +5,14 @@
 // Timer 104 polls for the game every 500 ms and runs the monitor step (scan,
 // statistics, board display, a hint when AlwaysHint is on, the status line).
 // While AutoPlay runs, timer 105 runs the autoplay step (scan, statistics,
-// stop at the end of a game when playing again is off, ask the engine, play)
-// and the hold watchdog; timer 112 finishes a step whose search was still
-// running; 109 keeps the game in front; 107 shows the clock; 106 ends playing
-// again when the play time is over. Show Hint waits for a search with 110.
-// Play Hint is an AutoPlay run that ends by itself after one action list.
+// stop at the end of a game when playing again is off, ask the engine, play);
+// timer 111 runs the hold watchdog every 50 ms, so that three seconds of a
+// held button are three seconds whatever the play speed; timer 112 finishes
+// a step whose search was still running; 109 keeps the game in front; 107
+// shows the clock; 106 ends playing again when the play time is over. Show
+// Hint waits for a search with 110. Play Hint is an AutoPlay run that ends by
+// itself after one action list. A user who takes the mouse during a shot
+// stops AutoPlay (move execution gives the mouse back at once).
 
 #include <cstdint>
 #include <string>
@@ -34,6 +37,7 @@ enum TimerId : int {
   kTimerClockEnable = 108,     // 60 s once: enable the clock
   kTimerForeground = 109,      // keep the game window in front
   kTimerShowHintFinish = 110,  // 20 ms: finish Show Hint once the engine is idle
+  kTimerHoldWatch = 111,       // 50 ms: the hold watchdog
   kTimerStepFinish = 112,      // 20 ms: finish the autoplay step once the engine is idle
 };
 
@@ -46,6 +50,10 @@ inline constexpr std::uint32_t kTrayDelayMs = 100;
 inline constexpr std::uint32_t kForegroundCheckMs = 500;
 inline constexpr std::uint32_t kForegroundGraceMs = 3000;
 inline constexpr std::uint32_t kHoldStopMs = 3000;
+inline constexpr std::uint32_t kHoldWatchPeriodMs = 50;
+// After the user's hand stopped AutoPlay during a shot, a click on the
+// AutoPlay button this soon is the Stop the user reached for, not a new start.
+inline constexpr std::uint32_t kHandStopGraceMs = 2000;
 inline constexpr float kHoldRadius = 15.0f;
 inline constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
 inline constexpr int kAutoPlayCursorLift = 25;
@@ -63,6 +71,12 @@ extern std::uint32_t PlayHintStartTick;
 extern bool ForegroundWait;
 extern ScreenPoint HoldAnchor;
 extern std::uint32_t HoldSinceTick;
+// Whether the last watchdog look saw the primary button held.
+extern bool HoldSeen;
+// When the user's hand last stopped AutoPlay during a shot; valid while
+// HandStopped.
+extern bool HandStopped;
+extern std::uint32_t HandStopTick;
 
 // Puts the process-wide controller state, the run flags and the statistics
 // back to their start values (tests).
@@ -96,6 +110,10 @@ class PlayController {
   void OnShowHint();
   void OnPlayHint();
   void OnAutoPlay();
+  // A click on the AutoPlay button: the AutoPlay command, except right after
+  // the user's hand stopped AutoPlay during a shot (kHandStopGraceMs), when
+  // the click is the Stop the user reached for.
+  void OnAutoPlayButton();
   // The window's minimize command: hides into the tray 100 ms later when
   // MinimizeToTray is on.
   void OnMinimize();
@@ -108,6 +126,8 @@ class PlayController {
   void OnPollTimer();
   void OnAutoPlayTimer();
   void HoldWatchdog();
+  // After move execution: stops AutoPlay when the user took the mouse.
+  void StopIfUserTookMouse();
   void OnStepFinishTimer();
   void OnShowHintFinishTimer();
   void OnPlayTimeTimer();

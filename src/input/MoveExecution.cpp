@@ -1,10 +1,12 @@
 #include "input/MoveExecution.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 
 #include "model/ActionList.h"
+#include "platform/ExitSignals.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
@@ -13,6 +15,7 @@ namespace corvane {
 
 bool AutoPlayOn = false;
 bool PlayHintPending = false;
+bool UserTookMouse = false;
 std::uint32_t ShotsPlayed = 0;
 Point LastShotAim{-1, -1};
 
@@ -44,6 +47,86 @@ bool IsEndOfGamePrompt(std::int32_t code) {
   return false;
 }
 
+// How often a pause of a drag or click looks at the pointer.
+constexpr std::uint32_t kWatchSliceMs = 5;
+
+// Why the mouse goes back to the user before the action is done.
+enum class GiveBack { kNo, kUserHand, kExit };
+
+// The mouse while a drag or click holds it: where the program last put the
+// cursor and which button it presses.
+class BorrowedMouse {
+ public:
+  BorrowedMouse(Platform& platform, MouseButton button)
+      : platform_(platform), button_(button), user_(platform.CursorPos()) {
+    platform_.SetCursorReturnPoint(user_);
+  }
+  ~BorrowedMouse() {
+    if (pressed_) platform_.ButtonUp(button_);
+    platform_.SetCursorReturnPoint(std::nullopt);
+  }
+  BorrowedMouse(const BorrowedMouse&) = delete;
+  BorrowedMouse& operator=(const BorrowedMouse&) = delete;
+
+  // Moves the cursor and notes where it went (the server may have clamped it).
+  void MoveTo(ScreenPoint p) {
+    MoveMouseTo(p.x, p.y);
+    expected_ = platform_.CursorPos();
+  }
+  // Presses, unless the user holds the button already.
+  GiveBack Press() {
+    if (const GiveBack why = Check(); why != GiveBack::kNo) return why;
+    if (platform_.IsButtonHeld(button_)) return GiveBack::kUserHand;
+    pressed_ = true;
+    platform_.ButtonDown(button_);
+    return GiveBack::kNo;
+  }
+  void Release() {
+    pressed_ = false;
+    platform_.ButtonUp(button_);
+  }
+  // Sleeps `ms`, looking at the pointer every few milliseconds (at least
+  // once, also for 0 ms).
+  GiveBack Pause(std::uint32_t ms) {
+    const std::uint32_t start = platform_.TickCount();
+    for (;;) {
+      if (const GiveBack why = Check(); why != GiveBack::kNo) return why;
+      const std::uint32_t elapsed = platform_.TickCount() - start;
+      if (elapsed >= ms) return GiveBack::kNo;
+      platform_.Sleep(std::min(kWatchSliceMs, ms - elapsed));
+    }
+  }
+  // Gives the mouse back: the button up at once; on an exit request the
+  // cursor goes back to where the user left it, for a user's hand it stays.
+  bool Return(GiveBack why) {
+    if (pressed_) Release();
+    if (why == GiveBack::kExit) {
+      MoveMouseTo(user_.x, user_.y);
+    } else if (why == GiveBack::kUserHand) {
+      UserTookMouse = true;
+    }
+    return true;
+  }
+  // The action is done: the cursor goes back to the user's place.
+  void Restore() { MoveMouseTo(user_.x, user_.y); }
+
+ private:
+  GiveBack Check() const {
+    if (ExitSignal() != 0) return GiveBack::kExit;
+    if (platform_.CursorPos() != expected_) return GiveBack::kUserHand;
+    const MouseButton other =
+        button_ == MouseButton::kLeft ? MouseButton::kRight : MouseButton::kLeft;
+    if (platform_.IsButtonHeld(other)) return GiveBack::kUserHand;
+    return GiveBack::kNo;
+  }
+
+  Platform& platform_;
+  MouseButton button_;
+  ScreenPoint user_;
+  ScreenPoint expected_;
+  bool pressed_ = false;
+};
+
 // A grab point can be played when it is present, not (0, 0), and at least
 // 3 pixels inside the window.
 bool PlayableGrabPoint(WindowId window, Point g) {
@@ -52,6 +135,12 @@ bool PlayableGrabPoint(WindowId window, Point g) {
 }
 
 }  // namespace
+
+bool TakeUserTookMouse() {
+  const bool took = UserTookMouse;
+  UserTookMouse = false;
+  return took;
+}
 
 void SeedInputRandom(std::uint32_t seed) {
   Random().seed(seed);
@@ -66,27 +155,29 @@ bool DragMouse(WindowId window, Point from, Point to, std::uint32_t restoreDelay
   Platform& platform = ThePlatform();
   const MouseButton button = PrimaryButton();
   if (!platform.IsWindow(window)) return false;
-  const ScreenPoint userCursor = platform.CursorPos();
+  BorrowedMouse mouse(platform, button);
   const ScreenPoint a = WindowPointToScreen(window, from.x, from.y);
   const ScreenPoint b = WindowPointToScreen(window, to.x, to.y);
 
-  MoveMouseTo(a.x, a.y);
-  platform.Sleep(pressDelay);
-  platform.ButtonDown(button);
+  mouse.MoveTo(a);
+  GiveBack why = mouse.Pause(pressDelay);
+  if (why == GiveBack::kNo) why = mouse.Press();
+  if (why != GiveBack::kNo) return mouse.Return(why);
 
   const int stepX = std::abs(b.x - a.x) / 2;
   const int stepY = std::abs(b.y - a.y) / 2;
-  MoveMouseTo(a.x + (b.x > a.x ? stepX : -stepX), a.y + (b.y > a.y ? stepY : -stepY));
-  platform.Sleep(50);
-  MoveMouseTo(b.x + 1, b.y - 1);
-  platform.Sleep(50);
-  MoveMouseTo(b.x, b.y);
-  platform.Sleep(100);
-  platform.Sleep(8 + static_cast<std::uint32_t>(RandomBelow(8)) + extraHold);
-  platform.ButtonUp(button);
+  mouse.MoveTo({a.x + (b.x > a.x ? stepX : -stepX), a.y + (b.y > a.y ? stepY : -stepY)});
+  if (why = mouse.Pause(50); why != GiveBack::kNo) return mouse.Return(why);
+  mouse.MoveTo({b.x + 1, b.y - 1});
+  if (why = mouse.Pause(50); why != GiveBack::kNo) return mouse.Return(why);
+  mouse.MoveTo(b);
+  if (why = mouse.Pause(100); why != GiveBack::kNo) return mouse.Return(why);
+  why = mouse.Pause(8 + static_cast<std::uint32_t>(RandomBelow(8)) + extraHold);
+  if (why != GiveBack::kNo) return mouse.Return(why);
+  mouse.Release();
 
-  platform.Sleep(restoreDelay);
-  MoveMouseTo(userCursor.x, userCursor.y);
+  if (why = mouse.Pause(restoreDelay); why != GiveBack::kNo) return mouse.Return(why);
+  mouse.Restore();
   return true;
 }
 
@@ -98,22 +189,22 @@ bool ClickInRect(WindowId window, const Rect& rect, std::uint32_t restoreDelay,
   const Point target{rect.left + RandomBelow(rect.right - rect.left),
                      rect.top + RandomBelow(rect.bottom - rect.top)};
   if (!platform.IsWindow(window)) return false;
-  const ScreenPoint userCursor = platform.CursorPos();
-  const ScreenPoint at = WindowPointToScreen(window, target.x, target.y);
-  MoveMouseTo(at.x, at.y);
-  platform.Sleep(pressDelay);
-  platform.ButtonDown(button);
-  platform.Sleep(8 + static_cast<std::uint32_t>(RandomBelow(8)));
-  platform.ButtonUp(button);
-  platform.Sleep(restoreDelay);
-  MoveMouseTo(userCursor.x, userCursor.y);
+  BorrowedMouse mouse(platform, button);
+  mouse.MoveTo(WindowPointToScreen(window, target.x, target.y));
+  GiveBack why = mouse.Pause(pressDelay);
+  if (why == GiveBack::kNo) why = mouse.Press();
+  if (why == GiveBack::kNo) why = mouse.Pause(8 + static_cast<std::uint32_t>(RandomBelow(8)));
+  if (why != GiveBack::kNo) return mouse.Return(why);
+  mouse.Release();
+  if (why = mouse.Pause(restoreDelay); why != GiveBack::kNo) return mouse.Return(why);
+  mouse.Restore();
   return true;
 }
 
 void WaitPumping(std::uint32_t ms) {
   Platform& platform = ThePlatform();
   const std::uint32_t start = platform.TickCount();
-  while (platform.TickCount() - start < ms) {
+  while (platform.TickCount() - start < ms && ExitSignal() == 0) {
     PumpMessages();
     platform.Sleep(1);
   }
@@ -128,7 +219,7 @@ bool PerformActions(GameScreen& screen, const ActionList& actions) {
   const WindowId window = screen.TargetWindow();
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const std::int32_t code = actions[i];
-    if (!AutoPlayOn) return true;
+    if (!AutoPlayOn || UserTookMouse || ExitSignal() != 0) return true;
     if (!AlwaysPlayAgain && IsEndOfGamePrompt(code) && !PlayHintPending) return true;
     if (!screen.IsGameForeground()) return true;
 

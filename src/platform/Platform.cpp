@@ -19,6 +19,22 @@ WindowId Platform::TopLevelAncestor(WindowId w) const {
   return w;
 }
 
+void Platform::SetCursorReturnPoint(std::optional<ScreenPoint> p) {
+  std::uint64_t packed = 0;
+  if (p) {
+    packed = (std::uint64_t{1} << 32) | (std::uint64_t{static_cast<std::uint16_t>(p->x)} << 16) |
+             std::uint64_t{static_cast<std::uint16_t>(p->y)};
+  }
+  returnPoint_.store(packed);
+}
+
+std::optional<ScreenPoint> Platform::CursorReturnPoint() const {
+  const std::uint64_t packed = returnPoint_.load();
+  if ((packed >> 32) == 0) return std::nullopt;
+  return ScreenPoint{static_cast<std::int16_t>((packed >> 16) & 0xFFFF),
+                     static_cast<std::int16_t>(packed & 0xFFFF)};
+}
+
 void Platform::PumpMessages() {
   if (pumpHook_) pumpHook_();
 }
@@ -30,6 +46,10 @@ Platform& ThePlatform() {
     std::abort();
   }
   return *p;
+}
+
+Platform* InstalledPlatform() {
+  return installed.load();
 }
 
 bool HasPlatform() {

@@ -21,8 +21,16 @@
 //   everywhere: false, empty strings, no rectangle, no children, and calls
 //   that act on it do nothing.
 // - Threads: the time functions (`TickCount`, `Sleep`, `LocalTime`) may be
-//   called from any thread. Everything else belongs to the GUI thread.
+//   called from any thread, and `ReleaseHeldInput` from a signal handler.
+//   Everything else belongs to the GUI thread.
+// - Giving the mouse back: synthetic input borrows the user's mouse. The
+//   backend remembers which buttons and keys it pressed and not yet released,
+//   and move execution tells it where the user's cursor was
+//   (`SetCursorReturnPoint`), so that whatever ends the program (a signal, a
+//   lost connection, a crash) can still release them and put the cursor back
+//   (`ReleaseHeldInput`).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -127,6 +135,10 @@ class Platform {
   virtual bool SetForegroundWindow(WindowId w) = 0;
   // The desktop (root) window: never a candidate for anything.
   virtual WindowId DesktopWindow() const = 0;
+  // Puts a top-level window in the always-on-top band or takes it out, in
+  // place (the window keeps its id). A hidden window may be placed anew when
+  // shown again. The default does nothing.
+  virtual void SetTopmost(WindowId /*w*/, bool /*topmost*/) {}
 
   // The ancestor of w just below the desktop (w itself when it has no
   // parent); kNoWindow for kNoWindow.
@@ -163,6 +175,17 @@ class Platform {
   // True when the right button is the primary one.
   virtual bool ButtonsSwapped() const = 0;
 
+  // Where the user's cursor was when synthetic input took the mouse, or
+  // nullopt while it is not taken. Any thread.
+  void SetCursorReturnPoint(std::optional<ScreenPoint> p);
+  std::optional<ScreenPoint> CursorReturnPoint() const;
+  // Last resort on the way out: releases every button and key sent down
+  // through this interface and not yet up, and moves the cursor to the
+  // return point when one is set. Safe in a signal handler (the X11 backend
+  // uses a connection of its own and async-signal-safe calls only); the
+  // default does nothing.
+  virtual void ReleaseHeldInput() {}
+
   // ---- Time (any thread) -------------------------------------------------
 
   // Milliseconds since an arbitrary start; wraps after 2^32 ms. Compare two
@@ -182,11 +205,16 @@ class Platform {
  private:
   WindowId mainWindow_ = kNoWindow;
   std::function<void()> pumpHook_;
+  // The return point packed for lock-free access: bit 32 set when there is
+  // one, x and y as 16-bit values below it.
+  std::atomic<std::uint64_t> returnPoint_{0};
 };
 
 // The installed backend. Aborts with a message when none is installed.
 Platform& ThePlatform();
 bool HasPlatform();
+// The installed backend or nullptr; safe in a signal handler.
+Platform* InstalledPlatform();
 // Installs p (not owned; nullptr uninstalls) and returns the previous one.
 Platform* InstallPlatform(Platform* p);
 

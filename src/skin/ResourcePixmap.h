@@ -36,5 +36,7 @@ void DrawPixmapPart(QPainter& painter, QPoint target, const QPixmap& pixmap, QRe
 // ":/icons/<id>.png"; the application icon also carries its drawn sizes from
 // 16 to 256 pixels, so it is sharp wherever it is shown. Null for other ids.
 QIcon ResourceIcon(int id);
+// The application's icon, which every window of the program carries.
+inline constexpr int kAppIconId = 128;
 
 }  // namespace corvane

@@ -269,11 +269,8 @@ TEST_F(PlayControllerTest, TheHoldWatchdogNeedsFullThreeSecondsFromItsAnchor) {
   ASSERT_TRUE(RunUntilLocated());
   controller_.OnAutoPlay();
   // The watchdog alone, fired by hand at chosen times.
-  controller_.ScanReady = false;
-  auto fire = [&] {
-    controller_.OnTimer(kTimerAutoPlayStep);
-    host_.StopTimer(kTimerAutoPlayStep);
-  };
+  host_.StopTimer(kTimerAutoPlayStep);
+  auto fire = [&] { controller_.OnTimer(kTimerHoldWatch); };
   desktop_.MoveCursor({700, 900});
   desktop_.ButtonDown(MouseButton::kLeft);
   fire();  // anchors here
@@ -288,6 +285,93 @@ TEST_F(PlayControllerTest, TheHoldWatchdogNeedsFullThreeSecondsFromItsAnchor) {
   fire();
   EXPECT_FALSE(AutoPlayOn);
   desktop_.ButtonUp(MouseButton::kLeft);
+}
+
+// The hold is measured in time, not in steps: at every play speed (steps
+// every 301 to 3010 ms) three seconds held still stop AutoPlay within a
+// watchdog period of the three seconds, and 2.8 s never do. A hold is timed
+// from the first look that saw it, so an old anchor at the same place never
+// makes a short hold count as a long one.
+TEST_F(PlayControllerTest, HoldingThreeSecondsStopsAutoPlayAtEveryPlaySpeed) {
+  game_.scene = Scene::kIdle;
+  ASSERT_TRUE(RunUntilLocated());
+  for (int speed = 1; speed <= 10; ++speed) {
+    SCOPED_TRACE(speed);
+    PlaySpeed = speed;
+    const ScreenPoint spot{600, 900};
+    // A short hold first, at the place of the long one.
+    controller_.OnAutoPlay();
+    ASSERT_TRUE(AutoPlayOn);
+    Run(700 + 97 * static_cast<std::uint64_t>(speed));  // presses fall at varied moments
+    desktop_.MoveCursor(spot);
+    desktop_.ButtonDown(MouseButton::kLeft);
+    Run(2800);
+    desktop_.ButtonUp(MouseButton::kLeft);
+    EXPECT_TRUE(AutoPlayOn) << "a 2.8 s hold stopped AutoPlay";
+    Run(2 * kHoldWatchPeriodMs);  // the watchdog sees the button up
+    desktop_.ButtonDown(MouseButton::kLeft);
+    const std::uint64_t pressed = desktop_.ElapsedMs();
+    ASSERT_TRUE(RunUntilStopped(5000));
+    const std::uint64_t held = desktop_.ElapsedMs() - pressed;
+    desktop_.ButtonUp(MouseButton::kLeft);
+    EXPECT_GE(held, 3000u);
+    EXPECT_LE(held, 3000u + kHoldWatchPeriodMs);
+    EXPECT_FALSE(host_.IsRunning(kTimerHoldWatch));
+    desktop_.SetForegroundWindow(browser_);
+  }
+}
+
+// During a shot the user moves the mouse: the shot is given up at once,
+// AutoPlay stops and the cursor stays with the user; the click on Stop the
+// user was reaching for does not start AutoPlay again. Later clicks work as
+// before.
+TEST_F(PlayControllerTest, AHandOnTheMouseDuringAShotStopsAutoPlay) {
+  game_.scene = Scene::kTable;
+  ASSERT_TRUE(RunUntilLocated());
+  const ScreenPoint user{1300, 1000};
+  bool moved = false;
+  const int hook = desktop_.AddClockHook([&](std::uint32_t) {
+    if (!moved && desktop_.IsButtonHeld(MouseButton::kLeft)) {
+      moved = true;
+      desktop_.MoveCursor(user);
+    }
+  });
+  controller_.OnAutoPlay();
+  ASSERT_TRUE(RunUntilStopped(20'000));
+  desktop_.RemoveClockHook(hook);
+  EXPECT_TRUE(moved);
+  EXPECT_FALSE(desktop_.IsButtonHeld(MouseButton::kLeft));
+  EXPECT_EQ(desktop_.CursorPos(), user);
+  EXPECT_FALSE(window_.autoPlayStates.back());
+  EXPECT_FALSE(host_.IsRunning(kTimerAutoPlayStep));
+  EXPECT_FALSE(host_.IsRunning(kTimerHoldWatch));
+
+  // The user's click on the button a moment later was meant as Stop.
+  Run(800);
+  controller_.OnAutoPlayButton();
+  EXPECT_FALSE(AutoPlayOn);
+  // A click after that starts AutoPlay, and one while it runs stops it.
+  controller_.OnAutoPlayButton();
+  EXPECT_TRUE(AutoPlayOn);
+  Run(1000);
+  controller_.OnAutoPlayButton();
+  EXPECT_FALSE(AutoPlayOn);
+
+  // Long after a hand stop, the first click starts AutoPlay.
+  moved = false;
+  const int again = desktop_.AddClockHook([&](std::uint32_t) {
+    if (!moved && desktop_.IsButtonHeld(MouseButton::kLeft)) {
+      moved = true;
+      desktop_.MoveCursor(user);
+    }
+  });
+  controller_.OnAutoPlay();
+  ASSERT_TRUE(RunUntilStopped(20'000));
+  desktop_.RemoveClockHook(again);
+  Run(kHandStopGraceMs + 1);
+  controller_.OnAutoPlayButton();
+  EXPECT_TRUE(AutoPlayOn);
+  controller_.OnAutoPlay();
 }
 
 TEST_F(PlayControllerTest, TheGameIsBroughtBackToTheFrontAfterAboutThreeSeconds) {

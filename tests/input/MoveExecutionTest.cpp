@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
+#include "platform/ExitSignals.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
@@ -185,6 +187,104 @@ TEST_F(MoveExecutionTest, ClosedWindowSendsNothing) {
   EXPECT_FALSE(ClickInRect(browser_, {10, 10, 20, 20}, 20, 0));
   EXPECT_TRUE(desktop_.Events().empty() ||
               desktop_.Events().back().kind == DesktopEvent::Kind::kActivate);
+}
+
+// The user takes the mouse at some moment of a shot (virtual ms after the
+// list starts): the button goes up at once, the cursor stays where the user
+// put it, the rest of the list is dropped and the controller is told.
+TEST_F(MoveExecutionTest, AHandOnTheMouseDuringAShotWinsAtOnce) {
+  struct Case {
+    const char* what;
+    std::uint32_t at;  // ms after the start of the list
+    bool otherButton;  // the user presses the other button instead of moving
+    bool pressed;      // the program had pressed by then
+  };
+  // The drag: 500 ms rest, press, 50 + 50 + 100 ms of movement, 208..215 ms
+  // at the release point, release, 100 ms before the cursor goes back.
+  const Case cases[] = {
+      {"resting at the grab point", 250, false, false},
+      {"on the way", 520, false, true},
+      {"at the release point", 750, false, true},
+      {"after the release", 860, false, false},
+      {"the other button pressed mid-drag", 600, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetShot({100, 400}, {110, 460});
+    UserTookMouse = false;
+    desktop_.MoveCursor({900, 700});
+    desktop_.ClearEvents();
+    const ScreenPoint hand{640, 480};
+    desktop_.CallAfter(c.at, [&] {
+      if (c.otherButton) {
+        desktop_.ButtonDown(MouseButton::kRight);
+      } else {
+        desktop_.MoveCursor(hand);
+      }
+    });
+    const std::uint32_t start = desktop_.TickCount();
+    EXPECT_TRUE(PerformActions(screen_, {MoveCode, 3}));
+    const auto& e = desktop_.Events();
+    // Find the user's own event, then what the program did after it.
+    std::size_t user = 0;
+    while (user < e.size() && e[user].tick - start < c.at)
+      ++user;
+    ASSERT_LT(user, e.size());
+    const std::vector<DesktopEvent> after(e.begin() + static_cast<long>(user) + 1, e.end());
+    if (c.pressed) {
+      ASSERT_EQ(after.size(), 1u) << "only the release follows the user's move";
+      EXPECT_EQ(after[0].kind, Kind::kButtonUp);
+      EXPECT_LE(after[0].tick - e[user].tick, 5u) << "released within one look";
+    } else {
+      EXPECT_TRUE(after.empty()) << "nothing follows the user's move";
+    }
+    EXPECT_EQ(Presses(), (c.at < 500 ? 0 : 1) + (c.otherButton ? 1 : 0));
+    EXPECT_TRUE(UserTookMouse);
+    EXPECT_TRUE(TakeUserTookMouse());
+    EXPECT_FALSE(UserTookMouse);
+    if (!c.otherButton) {
+      EXPECT_EQ(desktop_.CursorPos(), hand) << "the cursor stays where the user put it";
+    }
+    EXPECT_FALSE(desktop_.IsButtonHeld(MouseButton::kLeft));
+    if (c.otherButton) desktop_.ButtonUp(MouseButton::kRight);
+  }
+}
+
+TEST_F(MoveExecutionTest, AHandOnTheMouseDuringAPromptClickWins) {
+  const Rect r = screen_.PositionRects[3];
+  desktop_.ClearEvents();
+  // The user moves while the button is down (8..15 ms): released at once,
+  // the cursor is not put back.
+  desktop_.CallAfter(1, [&] { desktop_.MoveCursor({640, 480}); });
+  EXPECT_TRUE(ClickInRect(browser_, r, 20, 0));
+  EXPECT_TRUE(TakeUserTookMouse());
+  EXPECT_EQ(desktop_.CursorPos(), (ScreenPoint{640, 480}));
+  EXPECT_EQ(desktop_.Events().back().kind, Kind::kButtonUp);
+}
+
+TEST_F(MoveExecutionTest, AnExitRequestMidDragReleasesAndPutsTheCursorBack) {
+  SetShot({100, 400}, {110, 460});
+  desktop_.CallAfter(600, [] { RaiseExitRequestForTests(SIGTERM); });
+  const std::uint32_t start = desktop_.TickCount();
+  EXPECT_TRUE(PerformActions(screen_, {MoveCode, 3}));
+  ClearExitRequestForTests();
+  const auto& e = desktop_.Events();
+  ASSERT_GE(e.size(), 2u);
+  EXPECT_EQ(e[e.size() - 2].kind, Kind::kButtonUp);
+  EXPECT_LE(e[e.size() - 2].tick - start, 600u + 5u);
+  EXPECT_EQ(e.back().kind, Kind::kMove);
+  EXPECT_EQ(e.back().cursor, (ScreenPoint{900, 700}));
+  EXPECT_EQ(Presses(), 1) << "the rest of the list is dropped";
+  EXPECT_FALSE(TakeUserTookMouse());
+}
+
+TEST_F(MoveExecutionTest, AnExitRequestEndsTheWaitBetweenActions) {
+  desktop_.SetPumpHook([] { RaiseExitRequestForTests(SIGINT); });
+  const std::uint64_t before = desktop_.ElapsedMs();
+  WaitPumping(3000);
+  desktop_.SetPumpHook(nullptr);
+  ClearExitRequestForTests();
+  EXPECT_LT(desktop_.ElapsedMs() - before, 10u);
 }
 
 TEST_F(MoveExecutionTest, WaitPumpingSurvivesTheTickWrap) {

@@ -69,6 +69,26 @@ TEST(SkinSlots, LongTextIsCutAtTheSlotsRightEdge) {
   EXPECT_TRUE(inside);
 }
 
+// A status text too long for its slot ends in an ellipsis that stays clear
+// of the slot's right edge, where the news strip begins.
+TEST(SkinSlots, ALongStatusTextIsElidedBeforeTheNewsStrip) {
+  TestDialog d;
+  d.show();
+  const QImage empty = GrabClient(d);
+  d.SetSlotText(0, QStringLiteral("Searching for game area in every window of the desktop"));
+  const QImage written = GrabClient(d);
+  const QRect slot = d.SlotRect(0);
+  int drawn = 0;
+  for (int y = slot.top(); y <= slot.bottom(); ++y) {
+    for (int x = slot.left(); x <= slot.right(); ++x) {
+      if (written.pixel(x, y) == empty.pixel(x, y)) continue;
+      ++drawn;
+      EXPECT_LT(x, slot.right() - 1) << "a glyph cut at the strip, row " << y;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+}
+
 TEST(SkinSlots, CollapsedSkinShowsTheLowerRows) {
   const QImage skin = ResourceImage(156);
   if (skin.isNull()) GTEST_SKIP() << "no skin picture";

@@ -1,10 +1,12 @@
 #include "app/gui/CBaseTemplateApp.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 
 #include "app/gui/CBaseTemplateDlg.h"
+#include "app/gui/ProgramGuards.h"
+#include "app/gui/SingleInstance.h"
+#include "platform/ExitSignals.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "screen/WindowFinder.h"
@@ -16,15 +18,16 @@ int CBaseTemplateApp::Run(int argc, char** argv) {
   // The desktop comes first: without an X server Qt's xcb platform could
   // not even start to say so.
   DesktopPlatformChoice choice = ChooseDesktopPlatform();
-  if (!choice.platform) {
-    std::fprintf(stderr, "corvane: %s\n", choice.error.c_str());
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-      // A Wayland session without XWayland: tell the user in a window.
-      QApplication app(argc, argv);
-      QMessageBox::critical(nullptr, QStringLiteral("Corvane"),
-                            QString::fromStdString(choice.error));
-    }
-    return 1;
+  if (!choice.platform) return ReportNoDesktop(argc, argv, choice.error);
+  // Signals end the program without leaving the mouse held.
+  InstallExitSignalHandlers();
+  // One Corvane per display drives its mouse.
+  InstanceClaim claim =
+      InstanceLock::Claim(UserRuntimeDir(), qEnvironmentVariable("DISPLAY").toStdString());
+  if (claim.result != InstanceClaim::Result::kFirst) {
+    std::fprintf(stderr, "corvane: %s\n", claim.message.c_str());
+    if (claim.result == InstanceClaim::Result::kHandedOver) return 0;
+    if (claim.result == InstanceClaim::Result::kOtherSilent) return 1;
   }
   // The program reads and drives X11 windows, so its own window must be one
   // too (under Wayland it runs through XWayland).
@@ -42,6 +45,7 @@ int CBaseTemplateApp::Run(int argc, char** argv) {
   int code = 0;
   {
     CBaseTemplateDlg window;
+    ProgramGuards guards(window, claim.lock.get());
     window.OnInitDialog();
     window.show();
     if (AlwaysOnTop) {
@@ -51,6 +55,11 @@ int CBaseTemplateApp::Run(int argc, char** argv) {
     code = app.exec();
   }
   ThePlatform().SetPumpHook(nullptr);
+  if (const int signal = ExitSignal(); signal != 0) {
+    ThePlatform().ReleaseHeldInput();
+    claim.lock.reset();
+    EndBySignal(signal);
+  }
   return code;
 }
 

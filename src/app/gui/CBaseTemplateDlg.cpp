@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWindow>
 #include <cstdlib>
 #include <ctime>
 
@@ -48,7 +49,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
   playHintButton.setText(QStringLiteral("Play Hint"));
   collapseButton.setText(QStringLiteral("Collapse"));
   showHintButton.setDefault(true);
-  connect(&autoPlayButton, &QPushButton::clicked, this, [this] { controller_->OnAutoPlay(); });
+  connect(&autoPlayButton, &QPushButton::clicked, this,
+          [this] { controller_->OnAutoPlayButton(); });
   connect(&showHintButton, &QPushButton::clicked, this, [this] { controller_->OnShowHint(); });
   connect(&playHintButton, &QPushButton::clicked, this, [this] { controller_->OnPlayHint(); });
   connect(&collapseButton, &QPushButton::clicked, this, [this] { OnCollapse(); });
@@ -90,6 +92,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   SetSlotText(kSlotHiScore, "HiScore: 0");
   SetSlotText(kSlotTokens, "Tokens: 0");
   if (HasPlatform()) ThePlatform().SetMainWindow(winId());  // 12.
+  if (QWindow* native = windowHandle()) native->installEventFilter(this);
   BuildTray();                                              // 13.
   LayoutControls();                                         // 14.
   ApplyScreenDensity();                                     // 15.
@@ -118,10 +121,13 @@ void CBaseTemplateDlg::ApplyScreenDensity() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) d = static_cast<int>((s->logicalDotsPerInchX() + s->logicalDotsPerInchY()) / 2);
   }
-  const QSize skin = SkinSize().isEmpty() ? QSize(227, 328) : SkinSize();
-  if (const auto size = DensityWindowSize(d, skin)) {
+  // On a dense screen the window grows only by what it holds besides the
+  // skin (the menu bar, whose font grows with the density); the client area
+  // keeps the skin's size, so the slots, the buttons and the status line
+  // stay on their places in the picture.
+  if (DensityWindowSize(d, SkinSize()).has_value()) {
     display_->setGeometry(8, 11, 220, 180);
-    setFixedSize(*size);
+    LayoutControls();
   }
 }
 
@@ -175,18 +181,51 @@ void CBaseTemplateDlg::OnCollapse() {
 }
 
 void CBaseTemplateDlg::ApplyOnTopBand() {
-  const bool wasVisible = isVisible();
-  const bool onTop = (windowFlags() & Qt::WindowStaysOnTopHint) != 0;
-  if (onTop != AlwaysOnTop) {
-    // Changing the band recreates the native window, which hides it.
+  if (windowHandle() == nullptr) {
+    // Before the window exists its flag decides the band it opens in.
     setWindowFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
-    if (wasVisible) show();
-    if (HasPlatform() && wasVisible) ThePlatform().SetMainWindow(winId());
+  } else if (HasPlatform()) {
+    // Later, the window manager is asked directly. (Changing the window's
+    // flags would make Qt recreate the window and its children the next
+    // time it is shown, with new ids and without the buttons' hover.)
+    ThePlatform().SetTopmost(winId(), AlwaysOnTop);
   }
   if (AlwaysOnTop && isVisible()) {
     raise();
     activateWindow();
   }
+}
+
+void CBaseTemplateDlg::BringToFront() {
+  if (!isVisible()) {
+    RestoreFromTray(true);
+    return;
+  }
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+bool CBaseTemplateDlg::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* native = windowHandle();
+  if (bandOnExpose_ && watched == native && event->type() == QEvent::Expose &&
+      native->isExposed() && HasPlatform()) {
+    // Shown again: the window manager placed it anew, with the band its
+    // flags had when it was made.
+    bandOnExpose_ = false;
+    ThePlatform().SetTopmost(winId(), AlwaysOnTop);
+  }
+  return CSkinDialog::eventFilter(watched, event);
+}
+
+bool CBaseTemplateDlg::event(QEvent* event) {
+  // Should the native window ever be made anew, the window finder and the
+  // watchdog go on with the new ids (the AutoPlay button's is read live).
+  if (event->type() == QEvent::WinIdChange && HasPlatform() &&
+      ThePlatform().MainWindow() != kNoWindow) {
+    ThePlatform().SetMainWindow(winId());
+  }
+  return CSkinDialog::event(event);
 }
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {

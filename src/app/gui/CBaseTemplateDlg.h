@@ -8,8 +8,10 @@
 // band, start-up sound, statistics texts, the window's id for the window
 // finder, layout, screen density, news ticker, then the poll timers.
 
+#include <QPoint>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "app/ControllerViews.h"
 #include "app/PlayController.h"
@@ -51,8 +53,12 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
   void RestoreFromTray(bool bringToFront);
   void OpenProgramOptions();
   void ShowAbout();
-  // Places the window in the topmost band or not, as AlwaysOnTop says.
+  // Places the window in the topmost band or not, as AlwaysOnTop says; a
+  // shown window keeps its native windows (and so its buttons' ids).
   void ApplyOnTopBand();
+  // A second start asked for the window: shown (from the tray if hidden),
+  // raised and activated.
+  void BringToFront();
 
   // Screen density used by the start-up resize; tests set it (0: the
   // screen's own).
@@ -71,6 +77,8 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -94,6 +102,10 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
   QMenu* trayMenu_ = nullptr;
   int densityOverride_ = 0;
   bool tickerStarted_ = false;
+  // Where the window was when it went into the tray.
+  std::optional<QPoint> trayPosition_;
+  // Back from the tray: place the window in its band again once shown.
+  bool bandOnExpose_ = false;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include "app/gui/CBaseTemplateDlg.h"
 #include "app/support/CAboutDlg.h"
 #include "app/support/SupportCalls.h"
+#include "settings/Settings.h"
 #include "settings/dialog/CProgramOptions.h"
 #include "skin/ResourcePixmap.h"
 
@@ -68,7 +69,7 @@ void CBaseTemplateDlg::BuildMenus() {
   AddItem(help, "Instructions", kCmdInstructions, this, [] { HelpFile(); });
   help->addSeparator();
   AddItem(help, "&Submit a bug report", kCmdBugReport, this,
-          [this] { BugReport("hlpmenu", screen_.TargetWindow()); });
+          [this] { BugReport("hlpmenu", screen_.TargetWindow(), this); });
   SetMenuBar(menuBar_);
 }
 
@@ -90,13 +91,22 @@ void CBaseTemplateDlg::BuildTray() {
 void CBaseTemplateDlg::HideIntoTray() {
   // Without a tray the window stays minimised on the taskbar, still usable.
   if (tray_ == nullptr || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  // The window manager forgets a hidden window's place; keep it. (A
+  // minimised window reports where it was before.)
+  trayPosition_ = pos();
   hide();
   tray_->show();
 }
 
 void CBaseTemplateDlg::RestoreFromTray(bool bringToFront) {
+  if (trayPosition_) move(*trayPosition_);
+  trayPosition_.reset();
   showNormal();
   RemoveTrayIcon();
+  // The window manager places the window anew when it is shown again, and
+  // not always in its band: once shown, the band is asked for again
+  // (eventFilter).
+  bandOnExpose_ = true;
   if (bringToFront) {
     raise();
     activateWindow();
@@ -107,12 +117,14 @@ void CBaseTemplateDlg::RemoveTrayIcon() {
   if (tray_) tray_->hide();
 }
 
+// The dialogs belong to the main window: shown above it (also while it is
+// always on top), centred on it.
 void CBaseTemplateDlg::OpenProgramOptions() {
-  if (RunProgramOptions(nullptr)) ApplyOnTopBand();
+  if (RunProgramOptions(this)) ApplyOnTopBand();
 }
 
 void CBaseTemplateDlg::ShowAbout() {
-  CAboutDlg about(nullptr);
+  CAboutDlg about(this);
   about.exec();
 }
 

@@ -113,6 +113,7 @@ BugReportWindow::BugReportWindow(const QString& source, WindowId gameWindow, QWi
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QString::fromLatin1(kBugReportWindowTitle));
+  setWindowIcon(ResourceIcon(kAppIconId));
 
   auto* intro = new QLabel(
       tr("Describe what went wrong. Nothing is sent from here: the report opens in your web "

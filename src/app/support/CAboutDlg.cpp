@@ -58,6 +58,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect,
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kAboutTitle));
+  setWindowIcon(ResourceIcon(kAppIconId));
   setFixedSize(Dlu(0, 0, 237, 140).size());
   setMouseTracking(true);
 
@@ -89,9 +90,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   contactLink_->setGeometry(Dlu(122, 52, 108, 10));
   contactLink_->hide();
 
+  // 11 pixels high in the normal weight: a hairline face (weight 200) turns
+  // into grey smudges at this size, too faint to read.
   noticeFont_ = font();
   noticeFont_.setPixelSize(11);
-  noticeFont_.setWeight(QFont::ExtraLight);
+  noticeFont_.setWeight(QFont::Normal);
   const struct {
     int id;
     const char* text;

@@ -65,10 +65,10 @@ void HelpFile() {
   OpenWebPage(InstructionsUrl());
 }
 
-void BugReport(const char* source, WindowId gameWindow) {
+void BugReport(const char* source, WindowId gameWindow, QWidget* owner) {
   QPointer<BugReportWindow>& window = OpenReportWindow();
   if (!window) {
-    window = new BugReportWindow(QString::fromUtf8(source ? source : ""), gameWindow);
+    window = new BugReportWindow(QString::fromUtf8(source ? source : ""), gameWindow, owner);
   }
   window->show();
   window->raise();

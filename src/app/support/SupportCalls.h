@@ -10,6 +10,8 @@
 
 #include "platform/Platform.h"
 
+class QWidget;
+
 namespace corvane {
 
 // Opens a page in the default browser (or a local file with its default
@@ -31,8 +33,9 @@ void HelpFile();
 QUrl InstructionsUrl();
 // Opens the non-modal "Send Bug Report" window, or raises it when it is open
 // already. `source` names where the report was asked for ("hlpmenu");
-// `gameWindow` is the game window the program knows (kNoWindow when none).
-void BugReport(const char* source, WindowId gameWindow);
+// `gameWindow` is the game window the program knows (kNoWindow when none);
+// `owner` (the main window) keeps it above itself and centres it.
+void BugReport(const char* source, WindowId gameWindow, QWidget* owner = nullptr);
 
 // Tests: replaces the browser with `opener` (an empty function restores it).
 void SetUrlOpenerForTests(std::function<void(const QUrl&)> opener);

@@ -130,7 +130,7 @@ class VirtualDesktop : public Platform {
   void Restore(WindowId w);
   // Brings w to the top of its band without activating it.
   void Raise(WindowId w);
-  void SetTopmost(WindowId w, bool topmost);
+  void SetTopmost(WindowId w, bool topmost) override;
   // A top-level window's surface for direct drawing; nullptr for a child
   // window or an unknown id.
   Bitmap* Surface(WindowId w);

@@ -1,9 +1,12 @@
 // The connection to the X server: connecting, what the server offers,
 // request helpers, and the end of the program when the connection is lost.
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <xcb/xtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,7 @@ const xcb_visualtype_t* FindVisual(const xcb_screen_t* screen, xcb_visualid_t id
 }  // namespace
 
 X11Platform::State::~State() {
+  if (releaseConnection != nullptr) xcb_disconnect(releaseConnection);
   if (c == nullptr) return;
   if (shmAddr != nullptr) {
     if (!xcb_connection_has_error(c)) xcb_shm_detach(c, shmSeg);
@@ -59,9 +63,90 @@ X11Platform::State::~State() {
   xcb_disconnect(c);
 }
 
+namespace {
+
+// Appends one XTest FakeInput request to `out` (raw protocol, the client's
+// byte order as xcb announced it when connecting).
+void AppendFakeInput(std::uint8_t* out, std::size_t* used, std::uint8_t opcode, std::uint8_t type,
+                     std::uint8_t detail, xcb_window_t root, int x = 0, int y = 0) {
+  static_assert(sizeof(xcb_test_fake_input_request_t) == 36);
+  xcb_test_fake_input_request_t r{};
+  r.major_opcode = opcode;
+  r.minor_opcode = XCB_TEST_FAKE_INPUT;
+  r.length = sizeof(r) / 4;
+  r.type = type;
+  r.detail = detail;
+  r.time = XCB_CURRENT_TIME;
+  r.root = root;
+  r.rootX = static_cast<std::int16_t>(x);
+  r.rootY = static_cast<std::int16_t>(y);
+  std::memcpy(out + *used, &r, sizeof r);
+  *used += sizeof r;
+}
+
+}  // namespace
+
+void X11Platform::State::ReleaseOnReleaseLine(std::optional<ScreenPoint> returnPoint) const {
+  if (releaseFd < 0) return;
+  constexpr std::size_t kMaxRequests = 2 + 8 + 1;
+  std::uint8_t buffer[kMaxRequests * 36 + 4];
+  std::size_t used = 0;
+  const std::uint32_t buttons = heldButtons.load();
+  for (std::uint8_t b : {std::uint8_t{1}, std::uint8_t{3}}) {
+    if ((buttons & (1u << b)) != 0) {
+      AppendFakeInput(buffer, &used, xtestOpcode, XCB_BUTTON_RELEASE, b, root);
+    }
+  }
+  for (const auto& key : heldKeys) {
+    if (const std::uint8_t code = key.load(); code != 0) {
+      AppendFakeInput(buffer, &used, xtestOpcode, XCB_KEY_RELEASE, code, root);
+    }
+  }
+  if (returnPoint) {
+    AppendFakeInput(buffer, &used, xtestOpcode, XCB_MOTION_NOTIFY, 0, root, returnPoint->x,
+                    returnPoint->y);
+  }
+  if (used == 0) return;
+  // GetInputFocus: its reply says the server has processed everything before.
+  xcb_get_input_focus_request_t sync{};
+  sync.major_opcode = XCB_GET_INPUT_FOCUS;
+  sync.length = 1;
+  std::memcpy(buffer + used, &sync, sizeof sync);
+  used += sizeof sync;
+  for (std::size_t sent = 0; sent < used;) {
+    const ssize_t n = send(releaseFd, buffer + sent, used - sent, MSG_NOSIGNAL);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+  heldButtons.store(0);
+  for (auto& key : heldKeys)
+    key.store(0);
+  // Every answer is 32 bytes here (errors, and the GetInputFocus reply, type 1).
+  std::uint8_t answer[32];
+  std::size_t have = 0;
+  for (int waits = 0; waits < 20;) {
+    pollfd p{releaseFd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) {
+      ++waits;
+      continue;
+    }
+    const ssize_t n = recv(releaseFd, answer + have, sizeof answer - have, 0);
+    if (n <= 0) return;
+    have += static_cast<std::size_t>(n);
+    if (have == sizeof answer) {
+      if (answer[0] == 1) return;
+      have = 0;
+    }
+  }
+}
+
 void X11Platform::State::CheckConnection() const {
   const int error = xcb_connection_has_error(c);
   if (error == 0) return;
+  ReleaseOnReleaseLine(owner != nullptr ? owner->CursorReturnPoint() : std::nullopt);
   std::fprintf(stderr,
                "corvane: the connection to the X server %s was lost (xcb error %d); "
                "the program ends.\n",
@@ -225,6 +310,7 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
       {&a.netFrameExtents, "_NET_FRAME_EXTENTS"},
       {&a.netWmState, "_NET_WM_STATE"},
       {&a.netWmStateHidden, "_NET_WM_STATE_HIDDEN"},
+      {&a.netWmStateAbove, "_NET_WM_STATE_ABOVE"},
       {&a.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
       {&a.typeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
       {&a.typeDock, "_NET_WM_WINDOW_TYPE_DOCK"},
@@ -256,10 +342,33 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
   if (xcb_connection_has_error(s->c)) {
     return fail("The X server at DISPLAY=" + s->displayName + " closed the connection.");
   }
+
+  // The release line. Without it the program still works; only the last
+  // resort on the way out is missing.
+  s->releaseConnection = xcb_connect(s->displayName.c_str(), nullptr);
+  if (xcb_connection_has_error(s->releaseConnection) == 0) {
+    const xcb_query_extension_reply_t* line =
+        xcb_get_extension_data(s->releaseConnection, &xcb_test_id);
+    if (line != nullptr && line->present) {
+      s->xtestOpcode = line->major_opcode;
+      xcb_flush(s->releaseConnection);
+      s->releaseFd = xcb_get_file_descriptor(s->releaseConnection);
+    }
+  }
   return std::unique_ptr<X11Platform>(new X11Platform(std::move(s)));
 }
 
-X11Platform::X11Platform(std::unique_ptr<State> state) : s_(std::move(state)) {}
+X11Platform::X11Platform(std::unique_ptr<State> state) : s_(std::move(state)) {
+  s_->owner = this;
+}
+
+void X11Platform::ReleaseHeldInput() {
+  s_->ReleaseOnReleaseLine(CursorReturnPoint());
+}
+
+void X11Platform::BreakConnectionForTests() {
+  shutdown(xcb_get_file_descriptor(s_->c), SHUT_RDWR);
+}
 
 X11Platform::~X11Platform() = default;
 

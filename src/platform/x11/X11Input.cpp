@@ -103,7 +103,23 @@ bool FakeInput(const State& s, std::uint8_t type, std::uint8_t detail, int x = 0
 bool SendKey(const State& s, Key k, bool down) {
   const std::vector<xcb_keycode_t> codes = KeycodesFor(s, SymsOf(k).sent);
   if (codes.empty()) return false;
-  return FakeInput(s, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes.front());
+  const xcb_keycode_t code = codes.front();
+  if (!down) {
+    const bool sent = FakeInput(s, XCB_KEY_RELEASE, code);
+    for (auto& held : s.heldKeys) {
+      std::uint8_t expected = code;
+      held.compare_exchange_strong(expected, 0);
+    }
+    return sent;
+  }
+  bool noted = std::any_of(s.heldKeys.begin(), s.heldKeys.end(),
+                           [&](const auto& held) { return held.load() == code; });
+  for (auto& held : s.heldKeys) {
+    if (noted) break;
+    std::uint8_t free = 0;
+    noted = held.compare_exchange_strong(free, code);
+  }
+  return FakeInput(s, XCB_KEY_PRESS, code);
 }
 
 }  // namespace
@@ -114,11 +130,14 @@ bool X11Platform::MoveCursor(ScreenPoint p) {
 }
 
 bool X11Platform::ButtonDown(MouseButton b) {
+  s_->heldButtons.fetch_or(1u << PhysicalButton(b));
   return FakeInput(*s_, XCB_BUTTON_PRESS, PhysicalButton(b));
 }
 
 bool X11Platform::ButtonUp(MouseButton b) {
-  return FakeInput(*s_, XCB_BUTTON_RELEASE, PhysicalButton(b));
+  const bool sent = FakeInput(*s_, XCB_BUTTON_RELEASE, PhysicalButton(b));
+  s_->heldButtons.fetch_and(~(1u << PhysicalButton(b)));
+  return sent;
 }
 
 bool X11Platform::KeyDown(Key k) {

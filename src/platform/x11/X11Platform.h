@@ -20,7 +20,12 @@
 //   the buttons are swapped); keys are sent through their keysyms.
 // - Errors: a request about a window that no longer exists answers like a
 //   closed window. When the connection to the server is lost, the program
-//   ends at once with a message on stderr (exit code 1).
+//   ends at once with a message on stderr (exit code 1), after releasing
+//   what synthetic input holds.
+// - Giving the mouse back: a second connection (the release line) carries
+//   nothing but the releases of ReleaseHeldInput, written as raw XTest
+//   requests, so that they go out from a signal handler and after the main
+//   connection is lost.
 //
 // Window operations, capture and input belong to one thread; the time
 // functions do not touch the connection and may be called from any thread.
@@ -70,6 +75,8 @@ class X11Platform : public Platform {
   WindowId ForegroundWindow() const override;
   bool SetForegroundWindow(WindowId w) override;
   WindowId DesktopWindow() const override;
+  // _NET_WM_STATE_ABOVE through the window manager; nothing without one.
+  void SetTopmost(WindowId w, bool topmost) override;
 
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
   int ScreenWidth() const override;
@@ -90,6 +97,11 @@ class X11Platform : public Platform {
   LocalDateTime LocalTime() const override;
 
   void PumpMessages() override;
+  void ReleaseHeldInput() override;
+
+  // Tests: breaks the main connection as a dying server or a killed client
+  // would; the next request ends the program.
+  void BreakConnectionForTests();
 
   struct State;  // the connection and what was learnt about the server
 

@@ -5,9 +5,12 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ struct Atoms {
   xcb_atom_t netFrameExtents = 0;
   xcb_atom_t netWmState = 0;
   xcb_atom_t netWmStateHidden = 0;
+  xcb_atom_t netWmStateAbove = 0;
   xcb_atom_t netWmWindowType = 0;
   // _NET_WM_WINDOW_TYPE_* values.
   xcb_atom_t typeDesktop = 0;
@@ -75,8 +79,15 @@ struct X11Platform::State {
 
   // Ends the program when the connection is broken; called whenever a
   // request failed, because a failure is either an X error (answered by the
-  // caller) or a lost connection (answered here).
+  // caller) or a lost connection (answered here). What synthetic input holds
+  // is released first, through the release line.
   void CheckConnection() const;
+
+  // Releases the held buttons and keys and moves the cursor to `returnPoint`
+  // (when set) through the release line, and waits (up to a second) until
+  // the server has done it. Only async-signal-safe calls: a signal handler
+  // may run it on any thread.
+  void ReleaseOnReleaseLine(std::optional<ScreenPoint> returnPoint) const;
 
   // Takes a reply and the error that came instead, frees the error and
   // checks the connection when there is no reply.
@@ -122,6 +133,20 @@ struct X11Platform::State {
   int blueShift = 0;
   bool lsbFirst = true;
   bool nativeLayout = true;  // 0x00RRGGBB little-endian: rows copy as they are
+
+  // The release line: a second connection that only ReleaseOnReleaseLine
+  // writes to, with raw requests, so that it works from a signal handler and
+  // after the main connection is lost. -1 when it could not be opened.
+  xcb_connection_t* releaseConnection = nullptr;
+  int releaseFd = -1;
+  std::uint8_t xtestOpcode = 0;
+  // What synthetic input holds now: bit n for physical button n, and the
+  // keycodes pressed and not yet released (0: free slot). A press is noted
+  // before it is sent and a release forgotten after it was sent.
+  mutable std::atomic<std::uint32_t> heldButtons{0};
+  mutable std::array<std::atomic<std::uint8_t>, 8> heldKeys{};
+  // Where the platform keeps the cursor's return point.
+  const Platform* owner = nullptr;
 
   // Shared-memory capture.
   bool shmPresent = false;  // the server offers MIT-SHM

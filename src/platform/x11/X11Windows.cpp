@@ -319,6 +319,29 @@ WindowId X11Platform::ForegroundWindow() const {
   return ActiveWindow(*s_);
 }
 
+void X11Platform::SetTopmost(WindowId w, bool topmost) {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE || x == s_->root || s_->WindowManagerCheck() == XCB_NONE) return;
+  constexpr std::uint32_t kRemove = 0;
+  constexpr std::uint32_t kAdd = 1;
+  constexpr std::uint32_t kSourceApplication = 1;
+  xcb_client_message_event_t message;
+  std::memset(&message, 0, sizeof message);
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = x;
+  message.type = s_->atoms.netWmState;
+  message.data.data32[0] = topmost ? kAdd : kRemove;
+  message.data.data32[1] = s_->atoms.netWmStateAbove;
+  message.data.data32[2] = XCB_NONE;
+  message.data.data32[3] = kSourceApplication;
+  xcb_send_event(s_->c, 0, s_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  s_->Sync();
+  s_->DrainEvents();
+}
+
 bool X11Platform::SetForegroundWindow(WindowId w) {
   const WindowId top = TopLevelAncestor(w);
   const xcb_window_t x = ToX(top);

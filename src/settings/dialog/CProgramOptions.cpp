@@ -87,6 +87,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 
 CProgramOptions::CProgramOptions(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Program options"));
+  setWindowIcon(ResourceIcon(kAppIconId));
   BuildControls();
   InitFromSettings();
 }

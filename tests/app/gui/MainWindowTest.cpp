@@ -13,6 +13,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <fstream>
 
 #include "app/gui/CBaseTemplateDlg.h"
@@ -92,28 +94,64 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(w->Display().geometry(), QRect(8, 11, 220, 180));
 }
 
-struct DensityCase {
-  int dotsPerInch;
-  QSize size;  // empty: the template size
-};
+class MainWindowDensity : public MainWindowTest, public ::testing::WithParamInterface<int> {};
 
-class MainWindowDensity : public MainWindowTest,
-                          public ::testing::WithParamInterface<DensityCase> {};
-
-TEST_P(MainWindowDensity, WindowSizeFollowsTheScreenDensity) {
-  auto w = StartWindow(GetParam().dotsPerInch);
-  if (GetParam().size.isEmpty()) {
-    EXPECT_EQ(w->Client()->size(), QSize(227, 328));
-  } else {
-    EXPECT_EQ(w->size(), GetParam().size);
-  }
+// At every density (Qt's scaling off makes the screen's own reach the
+// window) the client area keeps the skin's size: the statistics stay above
+// the buttons and the status line in the yellow bar. The window is the
+// skin plus the menu bar.
+TEST_P(MainWindowDensity, TheSkinsLayoutHoldsAtEveryDensity) {
+  auto w = StartWindow(GetParam());
+  EXPECT_EQ(w->Client()->size(), QSize(227, 328));
+  EXPECT_EQ(w->size(), QSize(227, 328 + w->MainMenu()->sizeHint().height()));
   EXPECT_EQ(w->Display().geometry(), QRect(8, 11, 220, 180));
+  EXPECT_EQ(w->SlotRect(kSlotStatus), QRect(QPoint(9, 309), QPoint(151, 325)));
+  EXPECT_EQ(w->SlotRect(kSlotGames), QRect(QPoint(9, 192), QPoint(110, 204)));
+  EXPECT_LT(w->SlotRect(kSlotTokens).bottom(), w->showHintButton.geometry().top());
+  EXPECT_EQ(w->showHintButton.geometry(), QRect(10, 236, 102, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowDensity,
-                         ::testing::Values(DensityCase{96, {}}, DensityCase{120, {233, 387}},
-                                           DensityCase{144, {233, 396}},
-                                           DensityCase{192, {233, 455}}));
+INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowDensity, ::testing::Values(96, 120, 144, 192));
+
+// The dialogs belong to the main window, so that they open over it (also
+// when it is always on top) and carry its icon.
+TEST_F(MainWindowTest, DialogsAreOwnedByTheMainWindow) {
+  auto w = StartWindow();
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } dialogs[] = {
+      {"About", [&] { w->ShowAbout(); }},
+      {"Program options", [&] { w->OpenProgramOptions(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    bool seen = false;
+    QWidget* owner = nullptr;
+    bool icon = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      seen = true;
+      owner = dialog->parentWidget();
+      icon = !dialog->windowIcon().isNull();
+      dialog->close();
+    });
+    d.open();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(owner, w.get());
+    EXPECT_TRUE(icon);
+  }
+  BugReport("hlpmenu", kNoWindow, w.get());
+  QWidget* report = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowTitle() == QStringLiteral("Send Bug Report")) report = top;
+  }
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->parentWidget(), w.get());
+  EXPECT_FALSE(report->windowIcon().isNull());
+  report->close();
+}
 
 TEST_F(MainWindowTest, CollapseAndExpandRestoreTheExactGeometry) {
   auto w = StartWindow();

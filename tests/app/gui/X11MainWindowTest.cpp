@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 
@@ -26,6 +29,7 @@
 #include "platform/x11/X11Platform.h"
 #include "settings/CConfig.h"
 #include "settings/Settings.h"
+#include "skin/ControlIds.h"
 #include "skin/ResourcePixmap.h"
 #include "support/QtOnPrivateX.h"
 #include "xsession/ChildProcess.h"
@@ -214,6 +218,173 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
   exit->trigger();
   EXPECT_FALSE(w->TrayIcon()->isVisible());
   EXPECT_EQ(finished.count(), 1);
+  xsession::StopProcess(tray);
+}
+
+// Whether the window manager has the window in the always-on-top band.
+bool InAboveBand(xsession::TestClient& client, WindowId w) {
+  xcb_connection_t* c = client.Connection();
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(w), client.Atom("_NET_WM_STATE"),
+                       XCB_ATOM_ATOM, 0, 64),
+      nullptr);
+  bool above = false;
+  if (reply != nullptr) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i)
+      above |= atoms[i] == client.Atom("_NET_WM_STATE_ABOVE");
+    std::free(reply);
+  }
+  return above;
+}
+
+std::string StateNames(xsession::TestClient& client, WindowId w) {
+  xcb_connection_t* c = client.Connection();
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(w), client.Atom("_NET_WM_STATE"),
+                       XCB_ATOM_ATOM, 0, 64),
+      nullptr);
+  std::string names;
+  if (reply != nullptr) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i) {
+      xcb_get_atom_name_reply_t* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (n) {
+        names += std::string(xcb_get_atom_name_name(n), xcb_get_atom_name_name_length(n)) + " ";
+        std::free(n);
+      }
+    }
+    std::free(reply);
+  }
+  return names;
+}
+
+// Switching "Always on top" in and out while the window is shown keeps its
+// native windows: the AutoPlay button's id stays the one the watchdog
+// compares with, and the buttons still light up under the pointer.
+TEST_F(X11MainWindowTest, TheOnTopSwitchKeepsTheWindowWorking) {
+  auto w = Start();
+  xsession::TestClient client(testing::PrivateXServer()->Display());
+  const WindowId main = w->winId();
+  const WindowId button = w->AutoPlayButton();
+  for (const bool onTop : {true, false, true}) {
+    SCOPED_TRACE(onTop);
+    AlwaysOnTop = onTop;
+    w->ApplyOnTopBand();
+    EXPECT_TRUE(xsession::WaitFor(
+        [&] {
+          QCoreApplication::processEvents();
+          return InAboveBand(client, main) == onTop;
+        },
+        kSlowWait));
+    EXPECT_EQ(static_cast<WindowId>(w->winId()), main);
+    EXPECT_EQ(w->AutoPlayButton(), button);
+    EXPECT_EQ(ThePlatform().MainWindow(), main);
+    const QPoint centre = w->autoPlayButton.mapToGlobal(QPoint(51, 15));
+    EXPECT_EQ(ThePlatform().WindowAt({centre.x(), centre.y()}), w->AutoPlayButton());
+    // A real pointer over Show Hint lights it up.
+    w->activateWindow();
+    ThePlatform().MoveCursor({10, 10});
+    QTest::qWait(50);
+    const QPoint hint = w->showHintButton.mapToGlobal(QPoint(51, 15));
+    ThePlatform().MoveCursor({hint.x(), hint.y()});
+    EXPECT_TRUE(xsession::WaitFor(
+        [&] {
+          QCoreApplication::processEvents();
+          return w->showHintButton.IsHovered();
+        },
+        kSlowWait))
+        << "the button no longer lights up";
+  }
+}
+
+// The dialogs open over the always-on-top main window, centred on it: what
+// is under the centre of the dialog's OK button is the dialog.
+TEST_F(X11MainWindowTest, DialogsOpenAboveTheMainWindowAndCentredOnIt) {
+  auto w = Start();
+  AlwaysOnTop = true;  // after the start, which read the settings
+  w->ApplyOnTopBand();
+  QTest::qWait(200);
+  const QRect main = w->frameGeometry();
+  const std::function<void()> openers[] = {[&] { w->ShowAbout(); },
+                                           [&] { w->OpenProgramOptions(); }};
+  for (const auto& open : openers) {
+    bool checked = false;
+    QTimer::singleShot(100, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+      QTest::qWait(300);
+      auto* ok = dialog->findChild<QAbstractButton*>(ControlName(1));
+      ASSERT_NE(ok, nullptr);
+      const QPoint at = ok->mapToGlobal(ok->rect().center());
+      WindowId hit = ThePlatform().WindowAt({at.x(), at.y()});
+      while (hit != kNoWindow && hit != static_cast<WindowId>(dialog->winId()))
+        hit = ThePlatform().Parent(hit);
+      EXPECT_EQ(hit, static_cast<WindowId>(dialog->winId()))
+          << dialog->windowTitle().toStdString() << ": its OK button is covered";
+      const QPoint offset = dialog->frameGeometry().center() - main.center();
+      EXPECT_LE(std::abs(offset.x()), 40) << dialog->windowTitle().toStdString();
+      checked = true;
+      dialog->close();
+    });
+    open();
+    EXPECT_TRUE(checked);
+  }
+}
+
+// Into the tray and back, three times: the window comes back where it was
+// and stays always on top.
+TEST_F(X11MainWindowTest, TheTrayRoundTripKeepsPlaceAndBand) {
+  pid_t tray = xsession::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                       "pixel", "--width", "120", "--height", "24"},
+                                      testing::PrivateXServer()->Display());
+  ASSERT_TRUE(xsession::WaitFor(
+      [] {
+        QCoreApplication::processEvents();
+        return QSystemTrayIcon::isSystemTrayAvailable();
+      },
+      kSlowWait));
+  auto w = Start();
+  AlwaysOnTop = true;  // after the start, which read the settings
+  w->ApplyOnTopBand();
+  xsession::TestClient client(testing::PrivateXServer()->Display());
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        QCoreApplication::processEvents();
+        return InAboveBand(client, w->winId());
+      },
+      kSlowWait));
+  w->move(333, 222);
+  QTest::qWait(300);
+  const QPoint place = w->pos();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    w->showMinimized();
+    ASSERT_TRUE(xsession::WaitFor(
+        [&] {
+          QCoreApplication::processEvents();
+          return !w->isVisible() && w->TrayIcon()->isVisible();
+        },
+        kSlowWait));
+    w->RestoreFromTray(true);
+    ASSERT_TRUE(xsession::WaitFor(
+        [&] {
+          QCoreApplication::processEvents();
+          return w->isVisible() && InAboveBand(client, w->winId());
+        },
+        kSlowWait))
+        << "not back in the always-on-top band; visible " << w->isVisible() << " flags "
+        << ((w->windowFlags() & Qt::WindowStaysOnTopHint) != 0) << " native "
+        << ((w->windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0) << " states "
+        << StateNames(client, w->winId());
+    QTest::qWait(300);
+    EXPECT_EQ(w->pos(), place);
+  }
   xsession::StopProcess(tray);
 }
 

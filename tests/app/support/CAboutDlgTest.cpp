@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "app/support/CAboutDlg.h"
 #include "app/support/QtTestEnvironment.h"
@@ -84,6 +86,44 @@ TEST_F(AboutDialogTest, Controls) {
   for (const QLabel* label : dialog_.findChildren<QLabel*>())
     versionShown |= label->text() == QStringLiteral("Corvane 1.0 - Pogo version");
   EXPECT_TRUE(versionShown);
+}
+
+// WCAG contrast ratio of two colours (1 to 21).
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The two notices are readable: their strokes reach a contrast of at least
+// 4.5:1 against the panel (a hairline face at 11 pixels does not).
+TEST_F(AboutDialogTest, NoticesAreReadable) {
+  const QImage picture = dialog_.grab().toImage();
+  for (int id : {kIdAboutLegalNotice, kIdAboutTrademarkNotice}) {
+    const QLabel* notice = dialog_.findChild<QLabel*>(ControlName(id));
+    ASSERT_NE(notice, nullptr) << id;
+    EXPECT_GE(notice->font().weight(), QFont::Normal) << id;
+    const QRect inside = notice->geometry().adjusted(3, 3, -3, -3);
+    const QColor background = picture.pixelColor(inside.topLeft());
+    double best = 1.0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        best = std::max(best, Contrast(picture.pixelColor(x, y), background));
+    EXPECT_GE(best, 4.5) << id;
+  }
+}
+
+TEST_F(AboutDialogTest, CarriesTheProgramsIcon) {
+  const QIcon app = ResourceIcon(kAppIconId);
+  ASSERT_FALSE(dialog_.windowIcon().isNull());
+  EXPECT_EQ(dialog_.windowIcon().pixmap(32, 32).toImage(), app.pixmap(32, 32).toImage());
 }
 
 TEST_F(AboutDialogTest, LinksArePaintedBlue) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -376,6 +378,79 @@ TEST_P(X11PlatformTest, WindowsVanishingDuringCallsAreClosedWindows) {
   churn.join();
   EXPECT_GE(answered, 300);
   EXPECT_TRUE(platform_->IsWindow(platform_->DesktopWindow()));
+}
+
+// ---- Giving the mouse back ----------------------------------------------------
+
+// The pointer as the server has it: position and the core button mask.
+struct PointerState {
+  ScreenPoint at;
+  std::uint16_t mask = 0;
+};
+PointerState QueryPointer(TestClient& client) {
+  xcb_connection_t* c = client.Connection();
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, client.Root()), nullptr);
+  PointerState state;
+  if (reply != nullptr) {
+    state = {{reply->root_x, reply->root_y}, reply->mask};
+    std::free(reply);
+  }
+  return state;
+}
+
+TEST_P(X11PlatformTest, ReleaseHeldInputLetsGoOfButtonsAndKeysAndPutsTheCursorBack) {
+  struct Case {
+    const char* what;
+    std::optional<ScreenPoint> returnPoint;
+    ScreenPoint after;  // where the cursor is afterwards
+  };
+  const Case cases[] = {
+      {"with a return point", ScreenPoint{150, 120}, {150, 120}},
+      {"without one the cursor stays", std::nullopt, {420, 310}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform_->MoveCursor({420, 310}));
+    platform_->SetCursorReturnPoint(c.returnPoint);
+    ASSERT_TRUE(platform_->ButtonDown(MouseButton::kLeft));
+    ASSERT_TRUE(platform_->KeyDown(Key::kControl));
+    ASSERT_TRUE(platform_->IsButtonHeld(MouseButton::kLeft));
+    platform_->ReleaseHeldInput();
+    // The release went out on the release line and the server has done it.
+    const PointerState state = QueryPointer(*client_);
+    EXPECT_EQ(state.mask & XCB_BUTTON_MASK_1, 0);
+    EXPECT_FALSE(platform_->IsButtonHeld(MouseButton::kLeft));
+    EXPECT_FALSE(platform_->IsKeyHeld(Key::kControl));
+    EXPECT_EQ(state.at, c.after);
+    platform_->SetCursorReturnPoint(std::nullopt);
+  }
+  // Nothing held: nothing is sent, the cursor stays.
+  platform_->ReleaseHeldInput();
+  EXPECT_EQ(QueryPointer(*client_).at, (ScreenPoint{420, 310}));
+}
+
+TEST(X11StartupTest, ALostConnectionDuringAPressReleasesTheButtonAndPutsTheCursorBack) {
+  XServer& server = Servers::Get(false);
+  TestClient client(server.Display());
+  ASSERT_TRUE(client.Ok());
+  EXPECT_EXIT(
+      {
+        std::string error;
+        auto platform = X11Platform::Connect(server.Display(), &error);
+        if (!platform) std::_Exit(3);
+        platform->MoveCursor({100, 90});
+        platform->SetCursorReturnPoint(ScreenPoint{100, 90});
+        platform->MoveCursor({400, 300});
+        platform->ButtonDown(MouseButton::kLeft);
+        platform->BreakConnectionForTests();
+        platform->CursorPos();  // the first request after the loss ends the program
+        std::_Exit(4);
+      },
+      testing::ExitedWithCode(1), "connection to the X server .* was lost");
+  const PointerState state = QueryPointer(client);
+  EXPECT_EQ(state.mask & XCB_BUTTON_MASK_1, 0) << "button 1 still down";
+  EXPECT_EQ(state.at, (ScreenPoint{100, 90}));
 }
 
 // ---- Capture without shared memory and a lost server --------------------------
