@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "app/gui/DensitySize.h"
+#include "app/gui/KeyboardAccess.h"
 #include "app/gui/QtTimerHost.h"
 #include "app/support/Version.h"
 #include "display/VornikDisplay.h"
@@ -63,6 +64,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
   testButton_ = test;
 
   BuildMenus();
+  SetUpKeyboardAccess(*this);
   connect(this, &QDialog::finished, qApp, &QCoreApplication::quit);
 }
 
@@ -146,6 +148,7 @@ bool CBaseTemplateDlg::SetSlotText(int slot, const std::string& text) {
 
 void CBaseTemplateDlg::ShowAutoPlayState(bool running) {
   CSkinDialog::ShowAutoPlayState(running);
+  DescribeAutoPlayButton(autoPlayButton, running);
 }
 
 WindowId CBaseTemplateDlg::AutoPlayButton() const {
@@ -172,6 +175,7 @@ void CBaseTemplateDlg::OnCollapse() {
   // The top edge stays; only the height changes.
   setFixedSize(width(), height() + delta);
   ShowExpandedState(expanded_ != 0);
+  DescribeCollapseButton(collapseButton, expanded_ != 0);
 }
 
 void CBaseTemplateDlg::ApplyOnTopBand() {
