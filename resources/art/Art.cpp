@@ -451,7 +451,54 @@ QByteArray DesktopEntry() {
       "Exec=corvane\n"
       "Icon=corvane\n"
       "Terminal=false\n"
-      "Categories=Game;Utility;\n");
+      "Categories=Game;SportsGame;\n"
+      "Keywords=Shuffle Bump;hint;autoplay;puck;\n"
+      "StartupWMClass=corvane\n");
+}
+
+QByteArray AppIconSvg() {
+  // DrawAppIcon's shapes, in its 32-unit square.
+  return QByteArrayLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+      "viewBox=\"0 0 32 32\">\n"
+      "  <title>Corvane</title>\n"
+      "  <defs>\n"
+      "    <radialGradient id=\"badge\" gradientUnits=\"userSpaceOnUse\" cx=\"13\" cy=\"10\" "
+      "r=\"20\">\n"
+      "      <stop offset=\"0\" stop-color=\"#5b95e0\"/>\n"
+      "      <stop offset=\"1\" stop-color=\"#173a75\"/>\n"
+      "    </radialGradient>\n"
+      "    <radialGradient id=\"puck\" gradientUnits=\"userSpaceOnUse\" cx=\"14.6\" "
+      "cy=\"17.6\" r=\"5.5\">\n"
+      "      <stop offset=\"0\" stop-color=\"#ff6b5c\"/>\n"
+      "      <stop offset=\"1\" stop-color=\"#b51218\"/>\n"
+      "    </radialGradient>\n"
+      "  </defs>\n"
+      "  <!-- Round badge. -->\n"
+      "  <circle cx=\"16\" cy=\"16\" r=\"15.5\" fill=\"#0b1f40\"/>\n"
+      "  <circle cx=\"16\" cy=\"16\" r=\"14.3\" fill=\"url(#badge)\"/>\n"
+      "  <!-- Aim: an arrow from the puck up to the top of the badge. -->\n"
+      "  <line x1=\"16\" y1=\"15\" x2=\"16\" y2=\"8\" stroke=\"#ffd62e\" "
+      "stroke-width=\"1.8\" stroke-linecap=\"round\"/>\n"
+      "  <polygon points=\"16,3.6 20,9 12,9\" fill=\"#ffd62e\"/>\n"
+      "  <!-- Slingshot: a fork with the band pulled back to the puck. -->\n"
+      "  <g stroke=\"#2a140c\" stroke-width=\"1.3\" stroke-linecap=\"round\">\n"
+      "    <line x1=\"8.5\" y1=\"14.5\" x2=\"12.4\" y2=\"21.6\"/>\n"
+      "    <line x1=\"23.5\" y1=\"14.5\" x2=\"19.6\" y2=\"21.6\"/>\n"
+      "  </g>\n"
+      "  <g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
+      "    <path d=\"M16 29 L16 24.5 M8.5 15 C8.5 21 12 24.5 16 24.5 C20 24.5 23.5 21 23.5 15\" "
+      "stroke=\"#3a2210\" stroke-width=\"3.6\"/>\n"
+      "    <path d=\"M16 29 L16 24.5 M8.5 15 C8.5 21 12 24.5 16 24.5 C20 24.5 23.5 21 23.5 15\" "
+      "stroke=\"#f2c97d\" stroke-width=\"2\"/>\n"
+      "  </g>\n"
+      "  <!-- The puck. -->\n"
+      "  <circle cx=\"16\" cy=\"19.5\" r=\"4.4\" fill=\"url(#puck)\" stroke=\"#3a0406\" "
+      "stroke-width=\"1\"/>\n"
+      "  <ellipse cx=\"14.6\" cy=\"18\" rx=\"1.3\" ry=\"1.1\" fill=\"#ffffff\" "
+      "fill-opacity=\"0.667\"/>\n"
+      "</svg>\n");
 }
 
 namespace {
@@ -506,12 +553,19 @@ std::vector<QString> WriteArt(const QString& folder, QString& error) {
     }
     written.push_back(item.path);
   }
-  QFile desktop(dir.filePath(QStringLiteral("corvane.desktop")));
-  if (!desktop.open(QIODevice::WriteOnly) || desktop.write(DesktopEntry()) < 0) {
-    error = QStringLiteral("cannot write %1").arg(desktop.fileName());
-    return {};
+  const std::pair<QString, QByteArray> texts[] = {
+      {QStringLiteral("corvane.desktop"), DesktopEntry()},
+      {QStringLiteral("icons/hicolor/scalable/apps/corvane.svg"), AppIconSvg()}};
+  for (const auto& [name, bytes] : texts) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes) != bytes.size()) {
+      error = QStringLiteral("cannot write %1").arg(path);
+      return {};
+    }
+    written.push_back(name);
   }
-  written.push_back(QStringLiteral("corvane.desktop"));
   return written;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own art, drawn from code: the 24 button bitmaps, the window
-// skin, the board display's hint marker, the icons and the desktop entry.
+// skin, the board display's hint marker, the icons (also as SVG) and the
+// desktop entry.
 //
 // Every picture is drawn by one function with a scale factor, so the nominal
 // bitmaps (scale 1) and the high-density copies (scale 2) come from the same
@@ -59,9 +60,12 @@ const std::vector<int>& AppIconSizes();
 
 // The desktop entry (corvane.desktop).
 QByteArray DesktopEntry();
+// The application icon as a scalable picture (SVG) of DrawAppIcon's shapes.
+QByteArray AppIconSvg();
 
 // Writes every file into `folder` (normally the repository's resources/):
-// <id>.bmp, hidpi/<id>.png, icons/<id>.png, icons/hicolor/..., corvane.desktop.
+// <id>.bmp, hidpi/<id>.png, icons/<id>.png, icons/hicolor/... (PNG sizes and
+// the scalable SVG), corvane.desktop.
 // Returns the paths written, relative to `folder`; on failure an empty list
 // and a message in `error`.
 std::vector<QString> WriteArt(const QString& folder, QString& error);

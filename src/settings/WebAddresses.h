@@ -14,15 +14,12 @@ inline constexpr const char* kHomePageText = "corvane.app";
 inline constexpr const char* kSupportPage = "https://corvane.app/contact-support.php";
 inline constexpr const char* kSupportEmail = "support@corvane.app";
 inline constexpr const char* kFeatureRequestPage = "https://corvane.app/request-a-feature.php";
+// The user guide on the web, for when the installed one is missing.
 inline constexpr const char* kInstructionsPage = "https://corvane.app/instructions.php";
 
 static_assert(std::string_view(kSupportPage).starts_with(kHomePage));
 static_assert(std::string_view(kFeatureRequestPage).starts_with(kHomePage));
 static_assert(std::string_view(kInstructionsPage).starts_with(kHomePage));
-
-// The instructions installed with the program, relative to the folder that
-// holds the program (<prefix>/bin next to <prefix>/share/doc/corvane).
-inline constexpr const char* kInstalledInstructions = "../share/doc/corvane/README.md";
 
 // The bug tracker's form for a new report; takes the query parameters
 // "title" and "body" (percent-encoded).

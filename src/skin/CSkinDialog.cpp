@@ -57,6 +57,8 @@ CSkinDialog::CSkinDialog(int skinBitmapId, QWidget* parent)
     button->setParent(client_);
     button->setObjectName(ControlName(id));
   }
+  for (int i = 0; i < kSlotCount; ++i)
+    slotAccess_[i] = new AccessibleSlot(i, client_);
 }
 
 CSkinDialog::~CSkinDialog() {
@@ -83,6 +85,7 @@ void CSkinDialog::OnInitDialog() {
 bool CSkinDialog::SetSlotText(int slot, const QString& text, bool redraw) {
   if (slot < 0 || slot >= kSlotCount) return false;
   slotTexts_[slot] = text;
+  slotAccess_[slot]->SetText(text);
   if (redraw) client_->update(slotRects_[slot]);
   return true;
 }
@@ -93,6 +96,10 @@ QString CSkinDialog::SlotText(int slot) const {
 
 QRect CSkinDialog::SlotRect(int slot) const {
   return slot >= 0 && slot < kSlotCount ? slotRects_[slot] : QRect();
+}
+
+AccessibleSlot* CSkinDialog::SlotAccess(int slot) const {
+  return slot >= 0 && slot < kSlotCount ? slotAccess_[slot] : nullptr;
 }
 
 void CSkinDialog::ShowAutoPlayState(bool running) {
@@ -132,6 +139,12 @@ void CSkinDialog::CreateSlotFont(const QString& faceName, int points, bool bold,
 
 void CSkinDialog::LayoutSlots() {
   slotRects_ = SlotRectsFor(client_->width(), client_->height());
+  // A slot outside the client area (the statistics of a collapsed window)
+  // is not on screen for screen readers either.
+  for (int i = 0; i < kSlotCount; ++i) {
+    slotAccess_[i]->setGeometry(slotRects_[i]);
+    slotAccess_[i]->setVisible(client_->rect().intersects(slotRects_[i]));
+  }
 }
 
 void CSkinDialog::PaintClient(QPainter& painter) {

@@ -8,6 +8,7 @@
 // client coordinates (buttons, slots, the skin's rows) do not depend on the
 // menu bar's height. When the window is collapsed, the skin is drawn from
 // row CollapseOffset() on, so the lower part of the skin fills the window.
+// Screen readers read the slots through an AccessibleSlot over each one.
 
 #include <QDialog>
 #include <QFont>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <array>
 
+#include "skin/AccessibleSlot.h"
 #include "skin/CBitmapBtn.h"
 
 class QMenuBar;
@@ -44,6 +46,8 @@ class CSkinDialog : public QDialog {
   bool SetSlotText(int slot, const QString& text, bool redraw = true);
   QString SlotText(int slot) const;
   QRect SlotRect(int slot) const;
+  // The slot as screen readers see it (null for a slot above 4).
+  AccessibleSlot* SlotAccess(int slot) const;
 
   // Running: the AutoPlay button shows Stop and both hint buttons are
   // disabled. Not running: AutoPlay shows Autoplay, Play Hint is enabled and
@@ -87,6 +91,7 @@ class CSkinDialog : public QDialog {
   QFont slotFont_;
   std::array<QString, kSlotCount> slotTexts_;
   std::array<QRect, kSlotCount> slotRects_;
+  std::array<AccessibleSlot*, kSlotCount> slotAccess_{};
 };
 
 }  // namespace corvane

@@ -108,8 +108,11 @@ std::unique_ptr<StandinStage> StandinStage::Start(const StageOptions& options, s
   // The server prints the address it serves on.
   const std::string line = ReadLine(fds[0], std::chrono::seconds(10));
   close(fds[0]);
+  // "standin-server: http://127.0.0.1:PORT/": the digits after the last colon.
   const std::size_t colon = line.rfind(':');
-  if (colon == std::string::npos || (stage->port_ = PositiveNumber(line.substr(colon + 1))) <= 0) {
+  std::string port = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+  port.resize(std::min(port.size(), port.find_first_not_of("0123456789")));
+  if ((stage->port_ = PositiveNumber(port)) <= 0) {
     *error = "standin-server did not start (" + options.serverPath + ")";
     return nullptr;
   }

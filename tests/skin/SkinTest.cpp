@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPainter>
@@ -105,6 +106,58 @@ TEST(SkinSlots, CollapsedSkinShowsTheLowerRows) {
   for (const QPoint p : {QPoint(2, 2), QPoint(224, 30), QPoint(113, 50)}) {
     EXPECT_EQ(shown.pixel(p), skin.pixel(p + QPoint(0, 232))) << p.x() << "," << p.y();
   }
+}
+
+// What screen readers read of each slot: the text, with what it counts when
+// the text does not say so; each slot's description and place.
+TEST(SkinSlots, ScreenReadersReadEverySlot) {
+  TestDialog d;
+  d.show();
+  const struct {
+    int slot;
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {0, "", "Status"},
+      {0, "Game Not Found", "Status: Game Not Found"},
+      {0, "Monitoring game...", "Status: Monitoring game..."},
+      {1, "", "AutoPlay time"},
+      {1, "00:12:34", "AutoPlay time: 00:12:34"},
+      {2, "Games: 3", "Games: 3"},
+      {3, "HiScore: 27", "HiScore: 27"},
+      {4, "Tokens: 120", "Tokens: 120"},
+      {4, "", "Tokens"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(d.SetSlotText(c.slot, QString::fromUtf8(c.text)));
+    AccessibleSlot* slot = d.SlotAccess(c.slot);
+    ASSERT_NE(slot, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(slot);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StaticText);
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+    EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
+    EXPECT_FALSE(a->state().invisible);
+    // Where the text is drawn, in screen coordinates.
+    EXPECT_EQ(a->rect(), QRect(d.Client()->mapToGlobal(d.SlotRect(c.slot).topLeft()),
+                               d.SlotRect(c.slot).size()));
+  }
+  EXPECT_EQ(d.SlotAccess(5), nullptr);
+  // Clicks pass through to the skin and its buttons.
+  EXPECT_TRUE(d.SlotAccess(0)->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(SkinSlots, StatisticsOfACollapsedWindowAreOffScreen) {
+  TestDialog d;
+  d.Collapse();
+  d.setFixedSize(227, 96);
+  d.show();
+  QCoreApplication::processEvents();
+  for (int slot : {0, 1})
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(d.SlotAccess(slot))->state().invisible);
+  for (int slot : {2, 3, 4})
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(d.SlotAccess(slot))->state().invisible);
 }
 
 struct AutoPlayCase {

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "app/gui/DensitySize.h"
+#include "app/gui/KeyboardAccess.h"
 #include "app/gui/QtTimerHost.h"
 #include "app/support/Version.h"
 #include "display/VornikDisplay.h"
@@ -65,6 +66,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
   testButton_ = test;
 
   BuildMenus();
+  SetUpKeyboardAccess(*this);
   connect(this, &QDialog::finished, qApp, &QCoreApplication::quit);
 }
 
@@ -152,6 +154,7 @@ bool CBaseTemplateDlg::SetSlotText(int slot, const std::string& text) {
 
 void CBaseTemplateDlg::ShowAutoPlayState(bool running) {
   CSkinDialog::ShowAutoPlayState(running);
+  DescribeAutoPlayButton(autoPlayButton, running);
 }
 
 WindowId CBaseTemplateDlg::AutoPlayButton() const {
@@ -178,6 +181,7 @@ void CBaseTemplateDlg::OnCollapse() {
   // The top edge stays; only the height changes.
   setFixedSize(width(), height() + delta);
   ShowExpandedState(expanded_ != 0);
+  DescribeCollapseButton(collapseButton, expanded_ != 0);
 }
 
 void CBaseTemplateDlg::ApplyOnTopBand() {

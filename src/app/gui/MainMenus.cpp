@@ -47,26 +47,37 @@ QAction* AddItem(QMenu* menu, const char* text, int command, QObject* context, F
 }  // namespace
 
 void CBaseTemplateDlg::BuildMenus() {
+  // Every menu and item has a mnemonic (Alt+O, Alt+R, Alt+H for the menus);
+  // F1 opens the instructions.
   menuBar_ = new QMenuBar(this);
-  QMenu* options = menuBar_->addMenu(QStringLiteral("Options"));
-  AddItem(options, "Program options", kCmdProgramOptions, this, [this] { OpenProgramOptions(); });
+  QMenu* options = menuBar_->addMenu(QStringLiteral("&Options"));
+  AddItem(options, "&Program options", kCmdProgramOptions, this, [this] { OpenProgramOptions(); });
   options->addSeparator();
-  AddItem(options, "Request a feature", kCmdRequestFeature, this, [] { RequestAFeature(); });
+  AddItem(options, "&Request a feature", kCmdRequestFeature, this, [] { RequestAFeature(); });
 
-  QMenu* rooms = menuBar_->addMenu(QStringLiteral("Rooms"));
-  const std::pair<const char*, int> roomItems[] = {
-      {"Social", kCmdSocial},     {"Beginner", kCmdBeginner}, {"Intermediate", kCmdIntermediate},
-      {"Advanced", kCmdAdvanced}, {"Expert", kCmdExpert},     {"Master", kCmdMaster}};
-  for (auto [name, command] : roomItems) {
-    const std::string tab = QString::fromUtf8(name).toLower().toStdString();
-    AddItem(rooms, name, command, this, [tab] { OpenLobbyPage(tab); });
+  QMenu* rooms = menuBar_->addMenu(QStringLiteral("&Rooms"));
+  const struct {
+    const char* text;
+    const char* tab;
+    int command;
+  } roomItems[] = {{"&Social", "social", kCmdSocial},
+                   {"&Beginner", "beginner", kCmdBeginner},
+                   {"&Intermediate", "intermediate", kCmdIntermediate},
+                   {"&Advanced", "advanced", kCmdAdvanced},
+                   {"&Expert", "expert", kCmdExpert},
+                   {"&Master", "master", kCmdMaster}};
+  for (const auto& room : roomItems) {
+    const std::string tab = room.tab;
+    AddItem(rooms, room.text, room.command, this, [tab] { OpenLobbyPage(tab); });
   }
 
-  QMenu* help = menuBar_->addMenu(QStringLiteral("Help"));
-  AddItem(help, "About Corvane", kCmdAbout, this, [this] { ShowAbout(); });
+  QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
+  AddItem(help, "&About Corvane", kCmdAbout, this, [this] { ShowAbout(); });
   help->addSeparator();
-  AddItem(help, "Website", kCmdWebsite, this, [] { Forum(); });
-  AddItem(help, "Instructions", kCmdInstructions, this, [] { HelpFile(); });
+  AddItem(help, "&Website", kCmdWebsite, this, [] { Forum(); });
+  QAction* instructions =
+      AddItem(help, "&Instructions", kCmdInstructions, this, [] { HelpFile(); });
+  instructions->setShortcut(QKeySequence::HelpContents);
   help->addSeparator();
   AddItem(help, "&Submit a bug report", kCmdBugReport, this,
           [this] { BugReport("hlpmenu", screen_.TargetWindow(), this); });
@@ -77,11 +88,11 @@ void CBaseTemplateDlg::BuildTray() {
   tray_ = new QSystemTrayIcon(ResourceIcon(128), this);
   tray_->setToolTip(QStringLiteral("Corvane"));
   trayMenu_ = new QMenu(this);
-  AddItem(trayMenu_, "Restore", kCmdRestore, this, [this] { RestoreFromTray(false); });
+  AddItem(trayMenu_, "&Restore", kCmdRestore, this, [this] { RestoreFromTray(false); });
   trayMenu_->addSeparator();
-  AddItem(trayMenu_, "Options", kCmdTrayOptions, this, [this] { OpenProgramOptions(); });
+  AddItem(trayMenu_, "&Options", kCmdTrayOptions, this, [this] { OpenProgramOptions(); });
   trayMenu_->addSeparator();
-  AddItem(trayMenu_, "Exit", kCmdExit, this, [this] { close(); });
+  AddItem(trayMenu_, "E&xit", kCmdExit, this, [this] { close(); });
   tray_->setContextMenu(trayMenu_);
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
     if (r == QSystemTrayIcon::DoubleClick) RestoreFromTray(true);

@@ -1,5 +1,8 @@
 #include "app/gui/CBaseTemplateApp.h"
+#include "app/gui/CommandLine.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer before the program looks for a display.
+  if (const std::optional<int> exitCode = corvane::HandleCommandLine(argc, argv)) return *exitCode;
   return corvane::CBaseTemplateApp().Run(argc, argv);
 }

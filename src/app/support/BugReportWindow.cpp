@@ -63,7 +63,7 @@ QString GameWindowText(WindowId w) {
 
 BugReportFacts GatherBugReportFacts(const QString& source, WindowId gameWindow) {
   BugReportFacts facts;
-  facts.version = QString::fromLatin1(kProgramVersionText);
+  facts.version = QStringLiteral("Corvane %1").arg(QString::fromLatin1(kProgramVersion));
   facts.system =
       QStringLiteral("%1 (%2 %3)")
           .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
@@ -95,7 +95,9 @@ QString BugReportBody(const BugReportFacts& facts, const QString& whatHappened,
 
 QString BugReportTitle(const QString& whatHappened) {
   const QString firstLine = whatHappened.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
-  if (firstLine.isEmpty()) return QStringLiteral("Bug report: %1").arg(kProgramVersionText);
+  if (firstLine.isEmpty()) {
+    return QStringLiteral("Bug report: Corvane %1").arg(QString::fromLatin1(kProgramVersion));
+  }
   return QStringLiteral("Bug report: ") + CutTo(firstLine, kTitleMaxChars);
 }
 

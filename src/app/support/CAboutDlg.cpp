@@ -27,13 +27,10 @@ QRect Dlu(int x, int y, int width, int height) {
 
 constexpr int kIconSize = 32;
 
-const char* const kRightsNotice =
-    "Copyright \u00A9 2024 Corvane\n"
-    "All rights reserved.";
-
 const char* const kLegalNotice =
-    "Warning: this program is protected by copyright law. Copying or distributing it, or any part "
-    "of it, without the makers' permission is prohibited.";
+    "Corvane is free software: you may copy, share and change it under the terms of the GNU "
+    "General Public License, version 3 or (at your option) any later version. It comes with "
+    "ABSOLUTELY NO WARRANTY.";
 
 const char* const kTrademarkNotice =
     "Pogo and the other game services named in this program are trademarks of their owners. The "
@@ -68,7 +65,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setGeometry(QRect(Dlu(7, 7, 0, 0).topLeft(), QSize(kIconSize, kIconSize)));
 
   AddLabel(this, QString::fromLatin1(kProgramVersionText), Dlu(36, 8, 138, 9));
-  AddLabel(this, QString::fromUtf8(kRightsNotice), Dlu(36, 19, 138, 18));
+  // The rights notice: copyright and licence.
+  AddLabel(this,
+           QStringLiteral("\u00A9 %1 %2\n%3")
+               .arg(QString::fromLatin1(kCopyrightYears), QString::fromLatin1(kCopyrightHolder),
+                    QString::fromLatin1(kLicenceName)),
+           Dlu(36, 19, 138, 18));
 
   auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName(ControlName(kIdAboutOk));

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
 
+#include "InstallLayout.h"
 #include "app/support/BugReportWindow.h"
 #include "settings/WebAddresses.h"
 
@@ -22,6 +26,46 @@ std::function<void(const QUrl&)>& UrlOpener() {
 QPointer<BugReportWindow>& OpenReportWindow() {
   static QPointer<BugReportWindow> window;
   return window;
+}
+
+// Unpacks the gzip-compressed guide page into the cache folder, with a base
+// address that points back at the guide's folder (its pictures stay there,
+// uncompressed). Browsers do not open compressed pages, and the guide is a
+// file of the program's own, so gzip (always there on Debian) does it.
+// Returns the copy's path, or nothing when it cannot be made.
+QString UnpackGuide(const QString& packedPath) {
+  const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+  if (gzip.isEmpty()) return {};
+  QProcess unpack;
+  unpack.setStandardInputFile(packedPath);
+  unpack.start(gzip, {QStringLiteral("-dc")}, QIODevice::ReadOnly);
+  if (!unpack.waitForFinished(10000)) {
+    unpack.kill();
+    unpack.waitForFinished(1000);
+    return {};
+  }
+  QByteArray page = unpack.readAllStandardOutput();
+  if (unpack.exitStatus() != QProcess::NormalExit || unpack.exitCode() != 0 || page.isEmpty()) {
+    return {};
+  }
+  const QByteArray base =
+      "<base href=\"" +
+      QUrl::fromLocalFile(QFileInfo(packedPath).absolutePath() + QLatin1Char('/')).toEncoded() +
+      "\">";
+  const qsizetype head = page.indexOf("<head>");
+  if (head >= 0) {
+    page.insert(head + 6, base);
+  } else {
+    page.prepend(base);
+  }
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+  const QString path = QDir(folder).filePath(QStringLiteral("guide.html"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
+    return {};
+  }
+  return path;
 }
 
 }  // namespace
@@ -55,9 +99,15 @@ void Forum() {
 }
 
 QUrl InstructionsUrl() {
-  const QFileInfo installed(QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QString::fromLatin1(kInstalledInstructions)));
+  const QString guide =
+      QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kInstalledGuide));
+  const QFileInfo installed(guide);
   if (installed.isFile()) return QUrl::fromLocalFile(installed.canonicalFilePath());
+  const QFileInfo packed(guide + QStringLiteral(".gz"));
+  if (packed.isFile()) {
+    const QString unpacked = UnpackGuide(packed.canonicalFilePath());
+    if (!unpacked.isEmpty()) return QUrl::fromLocalFile(unpacked);
+  }
   return QUrl(QString::fromLatin1(kInstructionsPage));
 }
 

@@ -26,10 +26,13 @@ void OpenLobbyPage(std::string_view tab);
 void RequestAFeature();
 // The maker's web site.
 void Forum();
-// The instructions: the installed README when there is one next to the
-// program, else the instructions page on the web site.
+// The instructions: the user guide installed with the program, else the
+// instructions page on the web site.
 void HelpFile();
-// Where HelpFile goes.
+// Where HelpFile goes: the installed guide (kInstalledGuide, relative to the
+// program's folder); when only its gzip-compressed copy is there, a copy
+// unpacked into the cache folder that still finds the guide's pictures; the
+// web page when neither is there or the copy cannot be made.
 QUrl InstructionsUrl();
 // Opens the non-modal "Send Bug Report" window, or raises it when it is open
 // already. `source` names where the report was asked for ("hlpmenu");

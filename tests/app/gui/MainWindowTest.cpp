@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -264,6 +266,131 @@ TEST_F(MainWindowTest, EscapeAndCloseEndTheWindowOnce) {
   }
 }
 
+// Alt+A, Alt+S, Alt+P and Alt+C press their buttons (Alt+C also after the
+// button's text changed to Expand), a disabled button ignores its key, and
+// Enter presses the default button, Show Hint.
+TEST_F(MainWindowTest, KeysPressTheFourButtons) {
+  auto w = StartWindow();
+  QApplication::setActiveWindow(w.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    CBitmapBtn* button;
+    bool pressed;
+    bool expandedAfter;
+  } cases[] = {
+      {"Alt+A", Qt::Key_A, Qt::AltModifier, &w->autoPlayButton, true, true},
+      {"Alt+S", Qt::Key_S, Qt::AltModifier, &w->showHintButton, true, true},
+      {"Alt+P", Qt::Key_P, Qt::AltModifier, &w->playHintButton, true, true},
+      {"Enter", Qt::Key_Return, Qt::NoModifier, &w->showHintButton, true, true},
+      {"Alt+C collapses", Qt::Key_C, Qt::AltModifier, &w->collapseButton, true, false},
+      {"Alt+S while collapsed", Qt::Key_S, Qt::AltModifier, &w->showHintButton, false, false},
+      {"Alt+C expands", Qt::Key_C, Qt::AltModifier, &w->collapseButton, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSignalSpy clicked(c.button, &QAbstractButton::clicked);
+    QTest::keyClick(w.get(), c.key, c.modifiers);
+    if (c.pressed) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; }, 2000));
+    } else {
+      QTest::qWait(300);
+      EXPECT_EQ(clicked.count(), 0);
+    }
+    EXPECT_EQ(w->IsExpanded(), c.expandedAfter);
+  }
+  // Without a game nothing started.
+  EXPECT_FALSE(AutoPlayOn);
+}
+
+// Every accessible item of the window, found as a screen reader walks it:
+// role and name, with the description.
+struct Readable {
+  QAccessible::Role role;
+  QString name;
+  QString description;
+};
+void Walk(QAccessibleInterface* item, std::vector<Readable>& out, int depth = 0) {
+  if (item == nullptr || depth > 20) return;
+  out.push_back(
+      {item->role(), item->text(QAccessible::Name), item->text(QAccessible::Description)});
+  for (int i = 0; i < item->childCount(); ++i)
+    Walk(item->child(i), out, depth + 1);
+}
+
+TEST_F(MainWindowTest, ScreenReadersReadTheButtonsTheDisplayAndTheTexts) {
+  auto w = StartWindow();
+  w->SetSlotText(kSlotStatus, "Game Not Found");
+  w->SetSlotText(kSlotGames, "Games: 3");
+  std::vector<Readable> items;
+  Walk(QAccessible::queryAccessibleInterface(w.get()), items);
+  const auto find = [&](QAccessible::Role role, const QString& name) -> const Readable* {
+    for (const Readable& r : items)
+      if (r.role == role && r.name == name) return &r;
+    return nullptr;
+  };
+  const struct {
+    QAccessible::Role role;
+    const char* name;
+  } expected[] = {
+      {QAccessible::Button, "AutoPlay"},
+      {QAccessible::Button, "Show Hint"},
+      {QAccessible::Button, "Play Hint"},
+      {QAccessible::Button, "Collapse"},
+      {QAccessible::StaticText, "Status: Game Not Found"},
+      {QAccessible::StaticText, "AutoPlay time"},
+      {QAccessible::StaticText, "Games: 3"},
+      {QAccessible::StaticText, "HiScore: 0"},
+      {QAccessible::StaticText, "Tokens: 0"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.name);
+    const Readable* found = find(e.role, QString::fromUtf8(e.name));
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->description.isEmpty());
+  }
+  QAccessibleInterface* display = QAccessible::queryAccessibleInterface(&w->Display());
+  EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("Board display"));
+  EXPECT_FALSE(display->text(QAccessible::Description).isEmpty());
+}
+
+TEST_F(MainWindowTest, ButtonsSayWhatTheyDoAndFollowTheirState) {
+  auto w = StartWindow();
+  const auto name = [](QWidget& widget) {
+    return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name);
+  };
+  const struct {
+    CBitmapBtn* button;
+    const char* keys;
+  } buttons[] = {{&w->autoPlayButton, "(Alt+A)"},
+                 {&w->showHintButton, "(Alt+S or Enter)"},
+                 {&w->playHintButton, "(Alt+P)"},
+                 {&w->collapseButton, "(Alt+C)"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.keys);
+    EXPECT_TRUE(b.button->toolTip().endsWith(QString::fromUtf8(b.keys)))
+        << b.button->toolTip().toStdString();
+    EXPECT_TRUE(b.button->toolTip().startsWith(b.button->accessibleDescription()));
+  }
+  // The AutoPlay button reads Stop while AutoPlay runs, as its picture does.
+  AutoPlayOn = true;
+  w->ShowAutoPlayState(true);
+  EXPECT_EQ(name(w->autoPlayButton), QStringLiteral("Stop"));
+  EXPECT_TRUE(w->autoPlayButton.toolTip().startsWith(QStringLiteral("Stop AutoPlay")));
+  AutoPlayOn = false;
+  w->ShowAutoPlayState(false);
+  EXPECT_EQ(name(w->autoPlayButton), QStringLiteral("AutoPlay"));
+  // Collapse reads Expand in a collapsed window, and keeps its key.
+  w->collapseButton.click();
+  EXPECT_EQ(name(w->collapseButton), QStringLiteral("Expand"));
+  EXPECT_EQ(w->collapseButton.shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+  w->collapseButton.click();
+  EXPECT_EQ(name(w->collapseButton), QStringLiteral("Collapse"));
+  EXPECT_EQ(w->collapseButton.shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+}
+
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
   auto w = StartWindow();
   std::vector<std::pair<QString, int>> items;
@@ -273,31 +400,51 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
       items.emplace_back(a->isSeparator() ? QStringLiteral("-") : a->text(), a->data().toInt());
     }
   }
-  const std::vector<std::pair<QString, int>> expected = {{"Options", 0},
-                                                         {"Program options", 32771},
+  // Every menu and item has a mnemonic (the letter after "&").
+  const std::vector<std::pair<QString, int>> expected = {{"&Options", 0},
+                                                         {"&Program options", 32771},
                                                          {"-", 0},
-                                                         {"Request a feature", 32772},
-                                                         {"Rooms", 0},
-                                                         {"Social", 32778},
-                                                         {"Beginner", 32779},
-                                                         {"Intermediate", 32782},
-                                                         {"Advanced", 32783},
-                                                         {"Expert", 32784},
-                                                         {"Master", 32785},
-                                                         {"Help", 0},
-                                                         {"About Corvane", 32774},
+                                                         {"&Request a feature", 32772},
+                                                         {"&Rooms", 0},
+                                                         {"&Social", 32778},
+                                                         {"&Beginner", 32779},
+                                                         {"&Intermediate", 32782},
+                                                         {"&Advanced", 32783},
+                                                         {"&Expert", 32784},
+                                                         {"&Master", 32785},
+                                                         {"&Help", 0},
+                                                         {"&About Corvane", 32774},
                                                          {"-", 0},
-                                                         {"Website", 32775},
-                                                         {"Instructions", 32781},
+                                                         {"&Website", 32775},
+                                                         {"&Instructions", 32781},
                                                          {"-", 0},
                                                          {"&Submit a bug report", 32777}};
   EXPECT_EQ(items, expected);
+  // No two items of one menu (nor two menus) share a mnemonic.
+  const auto mnemonics = [](const QList<QAction*>& actions) {
+    QSet<QChar> seen;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+      EXPECT_GE(amp, 0) << a->text().toStdString();
+      if (amp >= 0) {
+        EXPECT_TRUE(!seen.contains(a->text().at(amp + 1).toLower())) << a->text().toStdString();
+        seen.insert(a->text().at(amp + 1).toLower());
+      }
+    }
+  };
+  mnemonics(w->MainMenu()->actions());
+  for (QAction* menu : w->MainMenu()->actions())
+    mnemonics(menu->menu()->actions());
+  mnemonics(w->TrayMenu()->actions());
+  QAction* instructions = w->MainMenu()->actions().at(2)->menu()->actions().at(3);
+  EXPECT_EQ(instructions->shortcut(), QKeySequence(QKeySequence::HelpContents));
 
   std::vector<QString> tray;
   for (QAction* a : w->TrayMenu()->actions()) {
     tray.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
   }
-  EXPECT_EQ(tray, (std::vector<QString>{"Restore", "-", "Options", "-", "Exit"}));
+  EXPECT_EQ(tray, (std::vector<QString>{"&Restore", "-", "&Options", "-", "E&xit"}));
 }
 
 TEST_F(MainWindowTest, RoomsOpenTheirLobbyPages) {

@@ -213,7 +213,7 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
       },
       kSlowWait));
   QAction* exit = w->TrayMenu()->actions().last();
-  ASSERT_EQ(exit->text(), QStringLiteral("Exit"));
+  ASSERT_EQ(exit->text(), QStringLiteral("E&xit"));
   QSignalSpy finished(w.get(), &QDialog::finished);
   exit->trigger();
   EXPECT_FALSE(w->TrayIcon()->isVisible());

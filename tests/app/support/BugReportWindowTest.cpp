@@ -53,7 +53,8 @@ TEST_F(BugReportTest, WithoutGameWindowOneWindowAtATime) {
       window->findChild<QPlainTextEdit*>(QStringLiteral("preview"))->toPlainText();
   EXPECT_TRUE(preview.contains(QStringLiteral("no game window"))) << preview.toStdString();
   EXPECT_TRUE(preview.contains(QStringLiteral("Reported from: hlpmenu")));
-  EXPECT_TRUE(preview.contains(QString::fromLatin1(kProgramVersionText)));
+  EXPECT_TRUE(preview.contains(
+      QStringLiteral("Program: Corvane %1").arg(QString::fromLatin1(kProgramVersion))));
   auto* screenshot = window->findChild<QCheckBox*>(QStringLiteral("attachScreenshot"));
   EXPECT_FALSE(screenshot->isChecked());
   EXPECT_FALSE(screenshot->isEnabled());
@@ -92,7 +93,10 @@ TEST_F(BugReportTest, OpenReportFillsTheWebForm) {
             QStringLiteral("Bug report: Puck stuck & lost #3 + more"));
   const QString body = Decoded(url, QStringLiteral("body"));
   EXPECT_TRUE(body.contains(text));
-  EXPECT_TRUE(body.contains(QStringLiteral("Program: Corvane 1.0 - Pogo version")));
+  // The full version of the build (the title shows major.minor only).
+  EXPECT_TRUE(body.contains(
+      QStringLiteral("Program: Corvane %1\n").arg(QString::fromLatin1(kProgramVersion))));
+  EXPECT_TRUE(QString::fromLatin1(kProgramVersion).startsWith(QStringLiteral("1.0.")));
   EXPECT_EQ(body, window->ReportBody());
 }
 

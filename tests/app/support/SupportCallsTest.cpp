@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <string>
 
+#include "InstallLayout.h"
 #include "app/support/QtTestEnvironment.h"
 #include "app/support/SupportCalls.h"
 #include "settings/WebAddresses.h"
@@ -43,37 +45,106 @@ TEST_F(SupportCallsTest, MenuCallsOpenTheirPages) {
   }
 }
 
-// HelpFile prefers the instructions installed beside the program
-// (<prefix>/bin/../share/doc/corvane/README.md) over the web page.
-TEST_F(SupportCallsTest, HelpFilePrefersInstalledInstructions) {
-  const QDir programDir(QCoreApplication::applicationDirPath());
-  const QString docDir = programDir.filePath(QStringLiteral("../share/doc/corvane"));
-  const QString readme = QDir(docDir).filePath(QStringLiteral("README.md"));
-  struct Cleanup {
-    QString file;
-    QDir programDir;
-    ~Cleanup() {
-      QFile::remove(file);
-      programDir.rmpath(QStringLiteral("../share/doc/corvane"));  // only while empty
-    }
-  };
-  QFile::remove(readme);
-
-  HelpFile();
-  ASSERT_EQ(opened_.size(), 1);
-  EXPECT_EQ(opened_[0], QUrl(QString::fromLatin1(kInstructionsPage)));
-
-  ASSERT_TRUE(QDir().mkpath(docDir));
-  Cleanup cleanup{readme, programDir};
-  {
-    QFile file(readme);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Corvane\n");
+// HelpFile opens the user guide installed with the program (kInstalledGuide,
+// beside the program's folder), also when only its gzip-compressed copy is
+// installed, and the web page only when neither is there or the compressed
+// copy cannot be read.
+class HelpFileTest : public SupportFixture {
+ protected:
+  void SetUp() override {
+    SupportFixture::SetUp();
+    guide_ =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kInstalledGuide));
+    folder_ = QFileInfo(guide_).absolutePath();
+    ASSERT_FALSE(QFileInfo::exists(folder_))
+        << "left over from another run: " << folder_.toStdString();
+    ASSERT_TRUE(QDir().mkpath(folder_));
   }
-  HelpFile();
-  ASSERT_EQ(opened_.size(), 2);
-  EXPECT_TRUE(opened_[1].isLocalFile());
-  EXPECT_EQ(opened_[1].toLocalFile(), QFileInfo(readme).canonicalFilePath());
+  void TearDown() override {
+    // Only the folders this test made (bin/../share/corvane/guide).
+    QDir(folder_).removeRecursively();
+    QDir().rmpath(QFileInfo(folder_).absolutePath());
+    SupportFixture::TearDown();
+  }
+  void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  // gzip -9n of `bytes`, as Debian's tools compress documents.
+  static QByteArray Gzip(const QByteArray& bytes) {
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-9n")});
+    gzip.write(bytes);
+    gzip.closeWriteChannel();
+    gzip.waitForFinished(10000);
+    return gzip.readAllStandardOutput();
+  }
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QString guide_;
+  QString folder_;
+};
+
+TEST_F(HelpFileTest, OpensTheInstalledGuideCompressedOrNot) {
+  const QByteArray page =
+      "<!DOCTYPE html>\n<html>\n<head>\n<title>Guide</title>\n</head>\n"
+      "<body><img src=\"main-window.png\"></body>\n</html>\n";
+  const QString packed = guide_ + QStringLiteral(".gz");
+  enum class Opens { kWebPage, kInstalled, kUnpacked };
+  const struct {
+    const char* name;
+    bool plain;
+    QByteArray packedBytes;  // empty: no compressed copy
+    Opens opens;
+  } cases[] = {
+      {"nothing installed", false, {}, Opens::kWebPage},
+      {"the page", true, {}, Opens::kInstalled},
+      {"the page and a compressed copy", true, Gzip("other"), Opens::kInstalled},
+      {"only the compressed page", false, Gzip(page), Opens::kUnpacked},
+      {"a damaged compressed page", false, Gzip(page).left(30), Opens::kWebPage},
+      {"a compressed page that is no gzip file", false, page, Opens::kWebPage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(guide_);
+    QFile::remove(packed);
+    if (c.plain) Write(guide_, page);
+    if (!c.packedBytes.isEmpty()) Write(packed, c.packedBytes);
+    opened_.clear();
+    HelpFile();
+    ASSERT_EQ(opened_.size(), 1);
+    const QUrl url = opened_[0];
+    switch (c.opens) {
+      case Opens::kWebPage:
+        EXPECT_EQ(url, QUrl(QString::fromLatin1(kInstructionsPage)));
+        break;
+      case Opens::kInstalled:
+        ASSERT_TRUE(url.isLocalFile());
+        EXPECT_EQ(url.toLocalFile(), QFileInfo(guide_).canonicalFilePath());
+        break;
+      case Opens::kUnpacked: {
+        // A copy in the cache folder that finds the pictures beside the
+        // compressed page.
+        ASSERT_TRUE(url.isLocalFile());
+        EXPECT_TRUE(url.toLocalFile().startsWith(TestCacheFolder()))
+            << url.toString().toStdString();
+        const QByteArray copy = Read(url.toLocalFile());
+        const QByteArray base =
+            "<head><base href=\"" +
+            QUrl::fromLocalFile(QFileInfo(packed).canonicalPath() + QLatin1Char('/')).toEncoded() +
+            "\">";
+        EXPECT_TRUE(copy.contains(base)) << copy.toStdString();
+        QByteArray withoutBase = copy;
+        withoutBase.replace(base, "<head>");
+        EXPECT_EQ(withoutBase, page);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
