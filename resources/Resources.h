@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The program's bitmap resources, embedded at build time and addressed by
 // numeric id (the template bitmaps of the screen readers among them).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-embed-bitmaps <output.cpp> <id>.bmp...
 //
 // Build step of corvane_resources: reads uncompressed 24- or 32-bit BMP files and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The stand-in's own bitmap glyphs: a small proportional font for labels and
 // texts, and the digit pictures of the game-over screen (three sizes, the

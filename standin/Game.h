@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The stand-in for Shuffle Bump: a small puck-shooting game that shows its
 // screens at fixed offsets from their anchors, reads mouse input as the real

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Points and inclusive rectangles of the stand-in game, in pixels of the
 // game picture (or of a prompt window's picture).

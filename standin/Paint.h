@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Drawing primitives of the stand-in renderer: pixel-exact, no blending, all
 // clipped to the bitmap.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The game's prompt windows: separate top-level windows with a title and one
 // or two buttons. Coordinates are those of the window's outer rectangle.

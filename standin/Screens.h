@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Painters of the stand-in's screens and of the pieces they share. Each
 // painter that draws a template's picture records where it lies.

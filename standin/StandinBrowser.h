@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The stand-in game on the virtual desktop: a browser-like top-level window
 // that shows the game picture at an offset inside its page, and one

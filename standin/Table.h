@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The table of the stand-in game: the 5 × 6 grid of cells (offsets from the
 // table's origin), cell values and blocked cells, wall pieces and bumpers,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The template bitmaps and the scenes they are cut from: canonical frames of
 // the stand-in game (and its prompt windows) in which every template's

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-cut-templates [--scenes] <output folder>
 //
 // Writes every template bitmap of the stand-in game as "<id>.bmp" (24-bit)

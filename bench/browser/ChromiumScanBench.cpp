@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // One scan of the stand-in's table in a real Chromium through the X11
 // backend: the capture of the browser window alone, and the whole ScanScreen
 // (capture, game-area check, detectors and the table reader), with MIT-SHM

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The shot search on a typical and a dense table: production search against
 // the exhaustive loops.
 //   typical: 6 scoring cells (30 spots with corners), 10 wall pieces, 4 pucks

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Capturing the screen through the X11 backend, with MIT-SHM and with
 // GetImage, on a private 1280 × 1024 Xvfb; and the window queries the window
 // finder makes for each top-level window.

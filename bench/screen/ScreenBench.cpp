@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Screen reading on a 1280 × 1024 browser window showing the stand-in:
 // one located kind-3 scan, one unlocated anchor search phase, and the copy
 // of the snapshot that the scan's capture costs here.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The table reader's three passes on a kind-3 table in a 1280 × 1024 window
 // (snapshot given): production passes against the literal ones.
 //   Standin: the stand-in game's table (level 1, eight pucks) with the real

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The program's own art, drawn from code: the 24 button bitmaps, the window
 // skin, the board display's hint marker, the icons (also as SVG) and the

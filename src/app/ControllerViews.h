@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // What the play controller needs from the GUI: the parts of the main window
 // it writes to (its timers are in TimerHost.h). The GUI implements them;

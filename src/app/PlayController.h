@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The play controller: everything the program does after start-up runs in
 // its timer handlers, on the window thread.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The statistics of the current run (games counted, best score, tokens won),
 // counted from successive ScreenStates, and every text the controller writes

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The window timers the play controller runs on. The GUI implements them on
 // its event loop; tests and the demo on the virtual clock.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CTransBmp: a picture drawn with white (red, green and blue 255) as its
 // transparent colour.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The move engine: answers each ScreenState with an action list, either the
 // prompt to click or the shot it found on the table.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The shot search's geometry: single-precision operations on integer pixel
 // inputs, every step rounded to float in the order written, so that every

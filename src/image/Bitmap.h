@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Bitmap: the program's device bitmap. A screen capture returns one, rectangle
 // copies of a capture are Bitmaps, and CxImage converts to and from it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Reading BMP files into a Bitmap. The program itself only writes BMP files
 // (CxImage); the build step that embeds the template bitmaps and the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CxIOFile: a CxFile on a stdio FILE. Wrapping an open FILE never closes it;
 // a CxIOFile made without one closes what it opens itself.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CxImage: an in-memory device-independent picture held in one heap block laid
 // out as a packed DIB (40-byte info header, palette, bottom-up pixel rows),

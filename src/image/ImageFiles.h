@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Reading screenshots (BMP or PNG) into a Bitmap and writing a Bitmap as PNG.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Picture files opened for reading: regular files only, opened without
 // waiting (a FIFO or device is refused, never waited on), and the limit on

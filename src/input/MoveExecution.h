@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Move execution: performs the engine's action list on the game with
 // synthetic mouse input. Prompts are clicked, the shot is played as a

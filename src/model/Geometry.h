@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Points and rectangles in game-window coordinates: integer pixels relative to
 // the top-left corner of the game window's whole rectangle (frame included),

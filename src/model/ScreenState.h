@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // ScreenState: the 19 characters one scan condenses the game's screen into,
 // 'X' where an item was found and '.' elsewhere, and the meaning of each

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The table model: the shared picture of the game table that one scan leaves
 // behind, and the move the engine chose.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Screen capture: one capture of the screen under the target window per scan
 // (WindowSnapshot) and copies of rectangles out of it or out of the live

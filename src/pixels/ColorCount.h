@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Colour counts: how many pixels of a picture or rectangle have a colour,
 // each channel within a tolerance. Pixels outside the source (kNoPixel) are

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Outlines drawn into bitmaps: the table reader's mark over a match it has
 // taken, and the frames of diagnostic pictures.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The template search: the first place where a picture appears in another,
 // each colour channel within the process-wide MatchTolerance, reported by the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The recogniser's sample dump: where unrecognised glyphs are saved, which of
 // them were saved already, and the debug log that receives one table line per

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The digit samples of the recogniser, as pictures: "#" is ink, "." is
 // background. Each block starts with a line of labels "index:character"; a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // GlyphTable: the recogniser's run-length samples, generated at compile time
 // from the sample pictures in GlyphSamplePictures.h.

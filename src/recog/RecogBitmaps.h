@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Bitmap helpers of the digit recogniser: two-colour masks, a colour pixel
 // search, a hash of a picture's pixel bytes and writing a picture as a BMP file.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Game area location: the target window, the anchor search by phases, the
 // layout kind and the position rectangles.
 #include "screen/GameScreen.h"

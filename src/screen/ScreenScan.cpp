@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // One scan of the game: prompt windows, the in-game prompts and markers of
 // the layout that shows, the table, and the pictures for the board display.
 #include <array>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The two numbers of the game-over screen, read with the digit recogniser
 // from the regions that the last second-form game-over find located.
 #include "screen/GameScreen.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The table reader: three passes that turn the game window's pixels into the
 // table model (TableModel.h).

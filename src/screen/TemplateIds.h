@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Resource ids of the templates that locate the game and read its screens
 // (the table reader keeps its own lists in TableReader.cpp).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The game window finder: which top-level window is the one to read and click,
 // searches for windows by title and for child windows by text, the browser

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CConfig: access to the settings file "Tessaro.ini". One is made for each
 // load or save; every call goes to the file, nothing is cached.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Reader and writer for Windows-style initialization files ("[SECTION]"
 // headers and "key=value" lines), with private-profile semantics:

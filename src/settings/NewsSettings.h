@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Where the news ticker downloads its file. An optional key of the settings
 // file, [NEWS] TickerUrl=, replaces the default address (self-hosting,

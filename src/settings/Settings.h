@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The process-wide settings, named by their keys in "Tessaro.ini". kSettings
 // below is their one list: where each lives in the file, its default, its

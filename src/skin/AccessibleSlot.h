@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The text slots as screen readers see them. The skin paints the five texts
 // itself, so each slot also has an AccessibleSlot: a widget over the slot's

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CBitmapBtn: a push button drawn entirely from four bitmaps (normal, hover,
 // pressed, disabled). It lights up while the pointer is over it, but only

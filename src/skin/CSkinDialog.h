@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CSkinDialog: the base of the main window, drawn entirely from one skin
 // bitmap. It owns the four command buttons and five single-line text slots

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Ids of the main window's controls and dialogs' controls. Each control
 // widget carries its id as object name ("ctl1010"), so that code which is

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // StatusBarTicker: the news line at the right end of the main window's
 // status bar. It downloads the news file once, keeps the entries that parse

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The news file and the line shown from it, free of any GUI code so that the
 // fuzz target can build these functions alone.

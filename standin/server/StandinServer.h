@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // StandinServer: the stand-in game served to a real browser over HTTP on the
 // loopback interface.

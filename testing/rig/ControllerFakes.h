@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Recording stand-ins for the main window and the board display, for tests
 // that drive the play controller without a GUI.

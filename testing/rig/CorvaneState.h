@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The process-wide state of Corvane's core, put back to its start values: the
 // screen reading (game location, scan results, snapshot), the table model and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Figures of a run against the stand-in, shared by the session on the virtual
 // desktop (corvane-demo, the long-run test) and the showcase in a real

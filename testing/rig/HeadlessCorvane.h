@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // HeadlessCorvane: Corvane's core assembled without its GUI, on the
 // in-process virtual desktop: the program's main window with its AutoPlay

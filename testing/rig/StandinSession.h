@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // A whole Corvane session against the stand-in game on the in-process virtual
 // desktop: the browser with the game, the program's main window with its

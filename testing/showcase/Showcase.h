@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Showcase: Corvane's own main window, in this process, beside the stand-in
 // game in a real browser on the current X display. It clicks the window's

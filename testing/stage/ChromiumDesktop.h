@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // ChromiumDesktop: one private X server with openbox, one standin-server and
 // one Chromium showing its page, shared by every test of the process and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // StandinStage: the stand-in game in a real browser. It starts standin-server
 // on a free port of 127.0.0.1 and a browser showing its page, talks to the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Child processes for tests and the showcase: started so that they die with
 // this process (no helper outlives a crashed test), stopped politely and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // TestClient: a plain xcb client that makes the windows the X11 backend looks
 // at, as a browser or another program would make them.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // XServer: a private Xvfb (optionally with openbox) for the X11 tests, the
 // browser tests and corvane-showcase.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The play controller on the virtual desktop: a browser showing a scripted
 // game, the program's main window with its AutoPlay button, fake views, and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Long AutoPlay runs: the play controller plays game after game of the
 // stand-in on the virtual desktop with the real templates, driven only by its
 // timers on the virtual clock. The stand-in opens its seeded random prompts

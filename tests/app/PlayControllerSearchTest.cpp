@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The play controller while the engine's search thread runs: Show Hint and
 // the autoplay step hand over to their 20 ms timers and finish once the
 // search has ended.

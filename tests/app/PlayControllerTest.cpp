@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The play controller's loop and commands on the virtual desktop, in virtual
 // time.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Statistics counted from the game-over screens, and the slot texts.
 #include <gtest/gtest.h>
 

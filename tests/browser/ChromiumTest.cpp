@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Corvane's core against the stand-in game in a real Chromium on a private X
 // server (Xvfb with openbox): the page shows the game's pictures pixel for
 // pixel, the scan through the X11 backend reads what the stand-in's ground

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Corvane's real window beside the stand-in in Chromium, on a private Xvfb
 // with openbox, driven by real clicks: Show Hint draws its markers, Play
 // Hint plays one shot, the options dialog's change takes effect after OK, AutoPlay plays three

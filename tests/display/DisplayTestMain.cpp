@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The display tests draw widgets: they need a QApplication, on the offscreen
 // platform so that no display server is involved.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Production search against the exhaustive loops on many random tables: the
 // same final list of admissible shots in the same order, the same pick.
 

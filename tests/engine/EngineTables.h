@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Tables for the engine's tests and benchmarks, laid out as the table reader
 // leaves them: 30 cell records in row order, four corner records after each

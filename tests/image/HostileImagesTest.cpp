@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Screenshots as corvane-scan meets them: BMPs with channel masks, PNGs of
 // every colour type and depth, colour-space tags, pictures too large to
 // read, files cut short and things that are not files. Each must read

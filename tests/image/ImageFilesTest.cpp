@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Screenshots as files: PNG written and read back unchanged, BMP read, and
 // unreadable files refused with a message.
 #include "image/ImageFiles.h"

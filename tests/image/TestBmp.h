@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // BMP files of every form the reader takes: 24 or 32 bits, with channel
 // masks in any order, short or long info headers, rows either way up.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // PNG files written with libpng for the reader's tests: any colour type, bit
 // depth and interlacing, with colour-space chunks on request.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The Debian package as a packager and a user meet it: cpack -G DEB in this
 // build folder, the package's fields and files, lintian, the desktop entry,
 // the AppStream metainfo and the man page; the program installed from it

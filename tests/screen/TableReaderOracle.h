@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The table reader's three passes written plainly, step for step, as the
 // reference the production passes are compared with: every probe is its own

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The table reader on the stand-in game's tables: what it reads equals the
 // stand-in's ground truth, over many seeded tables placed in a larger window.
 

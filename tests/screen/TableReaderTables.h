@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Synthetic tables for the table reader's tests and benchmark: distinct
 // stand-in pictures for the wall, bumper and puck templates (installed as

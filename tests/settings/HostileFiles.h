@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Files that hang or flood a careless reader: FIFOs, huge sparse files, and a
 // guard that turns a read stuck on a FIFO into a test failure instead of a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The committed art is a fresh drawing of corvane-draw-art, every picture has
 // its size, the buttons fit the skin's wells and their labels stand out.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The skinned dialog's slots and button looks, on Qt's offscreen platform.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The move engine against the stand-in: the table read from the stand-in's
 // pictures by the reader's rules, the engine's shot played with the mouse,
 // and the puck lands on a spot worth what the engine aimed at.

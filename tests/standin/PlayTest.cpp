@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Playing the stand-in through mouse input: shots by the pull rule, blockers,
 // buttons, prompt windows, whole games, and determinism.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Plain reference versions of the screen readers' pixel rules, for checking
 // the stand-in's pictures: template search with a per-channel tolerance,

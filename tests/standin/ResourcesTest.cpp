@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The committed template bitmaps are a fresh cut of the stand-in game, and
 // the program carries them inside.
 

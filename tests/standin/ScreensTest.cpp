@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The stand-in's screens against the screen readers' geometry: templates,
 // anchors, position detectors, prompt windows and the recogniser's digits.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The stand-in on the virtual desktop: its browser window, its prompt
 // windows, and whole games played through the desktop's mouse alone.
 

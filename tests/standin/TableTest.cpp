@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The table of the stand-in against the table reader's rules: cell colours,
 // blocked-cell probes, wall and bumper templates, puck templates.
 

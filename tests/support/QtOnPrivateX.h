@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The main function of Qt tests that need a real X server: a private Xvfb
 // with openbox for the whole run, Qt on xcb there, and the application named

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Distinct synthetic pictures for the anchor, button and label templates in
 // their real sizes, installed as template overrides for the life of the

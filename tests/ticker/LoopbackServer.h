@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // A tiny HTTP or HTTPS server on 127.0.0.1 for the ticker's download tests.
 // Each request is answered with the raw bytes the handler returns, then the

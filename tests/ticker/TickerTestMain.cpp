@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The ticker's widget and download tests run inside a QApplication on the
 // offscreen platform, and reach their loopback servers without any proxy.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // A stand-in for the main window: a status bar along its bottom edge that
 // holds the hidden ticker placeholder (control 1010) near its right end.

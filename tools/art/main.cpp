@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-draw-art [--preview FILE] [folder]
 //
 // Draws the program's art (button bitmaps, window skin, hint marker, their

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-demo: Corvane's core plays the stand-in game on the in-process
 // virtual desktop. It presses AutoPlay, lets the play controller play N games
 // (switching "always play again" off during the last one, so that AutoPlay

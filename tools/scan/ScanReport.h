@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // One scan of a screenshot, exactly as the program scans the game window:
 // the screenshot becomes a browser window on an in-process desktop, the game

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-scan: shows why a game is or is not recognised. Reads a screenshot
 // of a browser window (BMP or PNG), scans it as the program scans the game
 // window, and prints what it found as JSON.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-showcase: Corvane playing the stand-in game in a real browser.
 //
 //   corvane-showcase [--games N] [--seed S] [--monitor-seconds S] [--out DIR]

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // standin-server: serves the stand-in game to a web browser on 127.0.0.1.
 // Prints the address it serves on (one line on standard output) and runs
 // until SIGINT or SIGTERM, or for --exit-after seconds.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CBaseTemplateApp: the application object. It connects to the desktop,
 // creates the main window, shows it and runs until the window is closed.

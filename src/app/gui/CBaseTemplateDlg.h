@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CBaseTemplateDlg: Corvane's main window. It owns the engine, the screen
 // reader, the board display and the play controller, and routes the

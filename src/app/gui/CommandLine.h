@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The program's command line: --help and --version, which answer and end the
 // program before it looks for a display, and nothing else. Any other option

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The main window's size on a dense screen: the skin's width x 1.03 and its
 // height x 1.18 (up to 120 dots per inch), 1.21 (up to 144) or 1.39 (above),

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The main window for keyboard users and screen readers: shortcuts for the
 // four buttons (Alt+A AutoPlay, Alt+S Show Hint, Alt+P Play Hint, Alt+C

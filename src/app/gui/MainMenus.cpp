@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The main window's menu bar, its tray icon with the tray menu, and the
 // dialogs they open.
 

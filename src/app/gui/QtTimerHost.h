@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The main window's timers on Qt timers, by the controller's timer ids. A
 // fired timer calls the handler on the GUI thread, from the event loop or

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // One Corvane per X display: two would drive the same mouse, play the same
 // shot twice and put "the user's" cursor back onto each other's drags.

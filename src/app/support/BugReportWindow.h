@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The "Send Bug Report" window: gathers what a report needs (program,
 // system, what the program last saw of the game, the user's description and,

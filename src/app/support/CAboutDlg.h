@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The about dialog: version, rights notice, the maker's website and support
 // links (painted in blue over two hidden link areas, with the hand cursor

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Our own support calls: the feature-request form, the maker's web pages, the
 // instructions, the bug-report window, and opening web pages in the user's

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The program's version and its rights notice. The full version serves
 // --version and bug reports; the title text with major.minor ("Corvane 1.0 -

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // A timer host on the virtual clock: window timers as the GUI's event loop
 // would run them, so that hours of the controller's work run in moments.

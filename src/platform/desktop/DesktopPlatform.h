@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The start-up choice of the desktop backend: the one place that knows
 // which backends exist. The program calls it before its GUI starts and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Screen capture of the X11 backend: the root window read through a shared
 // memory segment (MIT-SHM) or, where the server cannot share memory with
 // us, with GetImage.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The connection to the X server: connecting, what the server offers,
 // request helpers, and the end of the program when the connection is lost.
 #include <poll.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Synthetic input through XTest, the pointer and keyboard state, and time.
 #include <time.h>
 #include <xcb/xtest.h>

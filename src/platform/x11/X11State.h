@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // Internals shared by the X11 backend's source files: the connection, the
 // atoms, the screen format and small request helpers.

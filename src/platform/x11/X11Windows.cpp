@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Windows of the X11 backend: the top-level list, properties, rectangles,
 // the window tree, hit testing and the foreground window.
 #include <algorithm>

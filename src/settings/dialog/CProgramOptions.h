@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // CProgramOptions: the "Program options" dialog, where the user edits the
 // settings. It shows the in-memory settings; OK writes the settings file

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The command line: what each argument list does, the help and version
 // texts, and the program itself answering --help and --version without a
 // display (and refusing anything else with exit code 2).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // The stand-in's table, with the player's puck ready, in a plain X window
 // titled like the game's browser window: a still picture (kept by the server

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The main window on Qt's offscreen platform, with the virtual desktop as
 // the installed platform: start-up, layout, density sizes, collapse and
 // expand, the on-top band, the ticker's Control-key rule and the menus.

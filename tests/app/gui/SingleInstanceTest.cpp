@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The one-instance lock in a private runtime folder: the first claim holds
 // it, a second claim asks the first to show its window and is told it did,
 // a silent holder is reported, a lock and socket left behind by a dead

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The main window on a real X server (Xvfb with openbox): a screenshot
 // against the reference picture, the tray with a real tray (trayer), the
 // AutoPlay button's own window for the hold watchdog, and the bug-report

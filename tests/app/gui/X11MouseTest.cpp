@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Who holds the mouse, on a real X server (Xvfb with openbox) with real XTest
 // state, against the stand-in's table in a plain X window: the hold watchdog
 // in wall-clock time at three play speeds, a hand on the mouse during a shot,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The "Send Bug Report" window: one at a time, what the report says, the
 // prefilled web form's address, and the screenshot that is taken only on
 // request.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The about dialog: its controls, the blue links, the hand cursor only over
 // the two link areas, and what a click opens.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // A QApplication for the whole test program on the offscreen platform, with
 // the cache folder in a temporary directory; and a fixture that records the

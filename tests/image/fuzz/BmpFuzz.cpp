@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // libFuzzer target for the BMP reader: any bytes must decode or be refused
 // with a message, within the picture limit; a picture that decodes must
 // read back the same from a plain 24-bit BMP of itself.

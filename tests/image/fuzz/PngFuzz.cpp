@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // libFuzzer target for the screenshot reader of corvane-scan on PNG files
 // (DecodeImage, the path ReadImageFile takes): any bytes must decode or be
 // refused with a message, within the picture limit and without allocating

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The start-up choice of the desktop backend: what it says without an X
 // display, and what it makes of real X servers with and without XTEST.
 #include "platform/desktop/DesktopPlatform.h"

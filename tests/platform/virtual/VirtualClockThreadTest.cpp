@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The virtual clock read from another thread while the test thread advances it.
 #include <gtest/gtest.h>
 

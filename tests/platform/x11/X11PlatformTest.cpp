@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The X11 backend against a real X server: a private Xvfb, once without a
 // window manager and once with openbox. The windows are made by a separate
 // xcb client, as a browser would make them.

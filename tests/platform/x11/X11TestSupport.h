@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 #pragma once
 // What the X11 tests share: one private X server of each kind per test
 // process (without a window manager, with openbox), stopped at the end, and a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The window finder on a real X server: the candidate filter, the title
 // searches, the zoom reset and the mouse-button helper see X11 windows as
 // they see the virtual desktop's.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // libFuzzer target for the digit recogniser on glyph pictures. The input is
 // a picture as text, one row a line: '.' background (white), '#' ink (the
 // statistic readers' 0x212127), '0' to '9' ink lightened by 3 per step on

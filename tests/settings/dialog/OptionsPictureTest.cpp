@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // The options dialog's picture against a reference image. Rendered with
 // QWidget::grab() on the offscreen platform, Fusion style and DejaVu Sans
 // 9 pt (see QtTestMain.cpp). CORVANE_UPDATE_REFERENCES=1 writes the

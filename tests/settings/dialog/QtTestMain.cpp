@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // Runs the tests inside a QApplication on the offscreen platform, with a
 // fixed style and font so that the dialog's picture is the same every run.
 

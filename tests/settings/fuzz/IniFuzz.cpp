@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // libFuzzer target for the settings file's reader and writer. The input is
 // a file's bytes, except its tail, which chooses an entry to set: the last
 // byte gives the value's length, the bytes before it the value, and one

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // standin-server without a browser: what it answers over HTTP on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <httplib.h>

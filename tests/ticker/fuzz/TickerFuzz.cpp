@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // libFuzzer target for the news file's parser, the selection and the
 // scrolling: any bytes must parse without a fault, and what comes out must
 // keep the parser's promises.

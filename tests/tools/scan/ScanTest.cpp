@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
 // corvane-scan run as a user runs it, on screenshots of the stand-in saved as
 // files: the JSON it prints must say what the stand-in knows it shows.
 #include <gtest/gtest.h>
