@@ -52,6 +52,8 @@ bool IsEndOfGamePrompt(std::int32_t code) {
 
 // How often a pause of a drag or click looks at the pointer.
 constexpr std::uint32_t kWatchSliceMs = 5;
+// How long a move may take to reach the pointer's position.
+constexpr std::uint32_t kCursorSettleMs = 50;
 
 // Why the mouse goes back to the user before the action is done.
 enum class GiveBack { kNo, kUserHand, kExit };
@@ -71,10 +73,10 @@ class BorrowedMouse {
   BorrowedMouse(const BorrowedMouse&) = delete;
   BorrowedMouse& operator=(const BorrowedMouse&) = delete;
 
-  // Moves the cursor and notes where it went (the server may have clamped it).
+  // Moves the cursor and notes where it went.
   void MoveTo(ScreenPoint p) {
     MoveMouseTo(p.x, p.y);
-    expected_ = platform_.CursorPos();
+    expected_ = SettledCursor(p);
   }
   // Presses, unless the user holds the button already.
   GiveBack Press() {
@@ -114,6 +116,19 @@ class BorrowedMouse {
   void Restore() { MoveMouseTo(user_.x, user_.y); }
 
  private:
+  // An X server may move the pointer a moment after the request (it queues
+  // synthetic input like a device's), and it keeps the pointer on the
+  // screen: wait briefly for the cursor to arrive, else take where it is.
+  ScreenPoint SettledCursor(ScreenPoint target) const {
+    const std::uint32_t start = platform_.TickCount();
+    ScreenPoint at = platform_.CursorPos();
+    while (at != target && platform_.TickCount() - start < kCursorSettleMs) {
+      platform_.Sleep(1);
+      at = platform_.CursorPos();
+    }
+    return at;
+  }
+
   GiveBack Check() const {
     if (ExitSignal() != 0) return GiveBack::kExit;
     if (platform_.CursorPos() != expected_) return GiveBack::kUserHand;

@@ -20,6 +20,19 @@ namespace {
 
 using Kind = DesktopEvent::Kind;
 
+// A virtual desktop whose pointer, like an X server's, may reach a position
+// a few milliseconds after the request to move it.
+class LaggingDesktop : public VirtualDesktop {
+ public:
+  using VirtualDesktop::VirtualDesktop;
+  bool MoveCursor(ScreenPoint p) override {
+    if (moveLagMs == 0) return VirtualDesktop::MoveCursor(p);
+    CallAfter(moveLagMs, [this, p] { VirtualDesktop::MoveCursor(p); });
+    return true;
+  }
+  std::uint32_t moveLagMs = 0;
+};
+
 // A located lobby screen (kind 1) in a browser at the screen's top-left
 // corner, so that window and screen coordinates agree.
 class MoveExecutionTest : public ::testing::Test {
@@ -66,7 +79,7 @@ class MoveExecutionTest : public ::testing::Test {
     HintPoints.Set(0, grab);
   }
 
-  VirtualDesktop desktop_{1280, 1024};
+  LaggingDesktop desktop_{1280, 1024};
   PlatformScope scope_;
   testing::SyntheticTemplates templates_;
   WindowId browser_;
@@ -95,6 +108,24 @@ TEST_F(MoveExecutionTest, TheShotIsDraggedThroughItsIntermediatePointsAndTheCurs
   EXPECT_EQ(e[6].tick - e[5].tick, 100u);
   EXPECT_EQ(e[6].cursor, (ScreenPoint{900, 700}));
   EXPECT_EQ(desktop_.CursorPos(), (ScreenPoint{900, 700}));
+}
+
+// The pointer arrives late (the X server's input queue): the program's own
+// moves are not taken for the user's hand, and the shot is played through.
+TEST_F(MoveExecutionTest, APointerThatArrivesLateIsNotTheUsersHand) {
+  desktop_.moveLagMs = 3;
+  SetShot({100, 400}, {110, 460});
+  EXPECT_TRUE(PerformActions(screen_, {MoveCode}));
+  EXPECT_FALSE(UserTookMouse);
+  EXPECT_EQ(Presses(), 1);
+  const auto& e = desktop_.Events();
+  const auto release = std::find_if(e.begin(), e.end(),
+                                    [](const DesktopEvent& d) { return d.kind == Kind::kButtonUp; });
+  ASSERT_NE(release, e.end());
+  EXPECT_EQ(release->cursor, (ScreenPoint{110, 460})) << "released at the release point";
+  desktop_.Advance(10);
+  EXPECT_EQ(desktop_.CursorPos(), (ScreenPoint{900, 700})) << "the cursor came back";
+  desktop_.moveLagMs = 0;
 }
 
 TEST_F(MoveExecutionTest, SwappedButtonsSendTheRightButton) {

@@ -23,7 +23,10 @@ class FakeGameWindow {
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 640;
 
-  explicit FakeGameWindow(xsession::TestClient& client, int left = 20, int top = 60)
+  // `puckReady` false: no puck waits in the launch zone, so AutoPlay has
+  // nothing to shoot and leaves the mouse alone.
+  explicit FakeGameWindow(xsession::TestClient& client, bool puckReady = true, int left = 20,
+                          int top = 60)
       : client_(client) {
     standin::Options options;
     options.start = standin::ScreenKind::kTable;
@@ -32,7 +35,7 @@ class FakeGameWindow {
     options.level = 0;
     options.seed = 11;
     standin::Game game(options);
-    game.MakeReady();
+    if (puckReady) game.MakeReady();
     Bitmap page(kWidth, kHeight);
     page.FillRect(0, 0, kWidth, kHeight, MakePixel(245, 245, 245));
     page.Blit(game.Render(), 160, 110);

@@ -90,8 +90,8 @@ class X11MouseTest : public ::testing::Test {
   static std::string Display() { return corvane::testing::PrivateXServer()->Display(); }
 
   // Corvane's window beside the game, with AutoPlay running at `speed`.
-  void StartAutoPlay(int speed) {
-    game_ = std::make_unique<FakeGameWindow>(*client_);
+  void StartAutoPlay(int speed, bool puckReady = true) {
+    game_ = std::make_unique<FakeGameWindow>(*client_, puckReady);
     window_ = std::make_unique<CBaseTemplateDlg>();
     window_->SetDensityForTests(96);
     window_->OnInitDialog();
@@ -116,11 +116,12 @@ class X11MouseTest : public ::testing::Test {
 // Three seconds of the primary button held still stop AutoPlay, 2.8 s do
 // not, whatever the play speed. The figures are printed; the bound on the
 // late side leaves room for a loaded machine (the virtual-time test holds
-// the exact one).
+// the exact one). No puck is ready, so no shot of AutoPlay's meets the
+// test's hand.
 TEST_F(X11MouseTest, HoldingThreeSecondsStopsAutoPlayAtPlaySpeedsOneSevenAndTen) {
   for (int speed : {1, 7, 10}) {
     SCOPED_TRACE(speed);
-    ASSERT_NO_FATAL_FAILURE(StartAutoPlay(speed));
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay(speed, false));
     RunUntil([] { return false; }, 1500ms);
     xcb_connection_t* c = client_->Connection();
     // A spot on the bare desktop, away from both windows.
