@@ -113,7 +113,7 @@ TEST_F(PackageTest, FieldsNameTheReleaseAndTheLibrariesItNeeds) {
   }
   EXPECT_EQ(field["Package"], QStringLiteral("corvane"));
   EXPECT_EQ(field["Version"], QStringLiteral(CORVANE_PROJECT_VERSION "-1"));
-  EXPECT_EQ(field["Section"], QStringLiteral("games"));
+  EXPECT_EQ(field["Section"], QStringLiteral("misc"));
   EXPECT_EQ(field["Priority"], QStringLiteral("optional"));
   EXPECT_EQ(field["Homepage"], QStringLiteral("https://corvane.app"));
   EXPECT_EQ(field["Recommends"], QStringLiteral("xdg-utils"));
