@@ -298,8 +298,13 @@ TEST_F(X11ProgramTest, OneCorvanePerDisplay) {
   WindowId first = kNoWindow;
   pid_t program = StartProgram(&first);
   ASSERT_NE(first, kNoWindow);
-  client_->Iconify(static_cast<xcb_window_t>(first));
-  ASSERT_TRUE(xsession::WaitFor([&] { return ThePlatform().IsMinimized(first); }));
+  // Asked again until it holds: a window manager busy managing the new
+  // window may miss the first request.
+  ASSERT_TRUE(xsession::WaitFor([&] {
+    if (ThePlatform().IsMinimized(first)) return true;
+    client_->Iconify(static_cast<xcb_window_t>(first));
+    return false;
+  }));
 
   pid_t second = xsession::SpawnProcess(
       {"env", "XDG_RUNTIME_DIR=" + dir_.path().toStdString(), CORVANE_PROGRAM}, Display());
