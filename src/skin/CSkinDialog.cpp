@@ -173,10 +173,10 @@ void CSkinDialog::PaintClient(QPainter& painter) {
     // A status text too long for its slot ends in an ellipsis inside it
     // instead of a glyph cut off at the news strip; the others are clipped.
     constexpr int kStatusGap = 3;  // clear pixels before the news strip
-    const QString shown =
-        i == 0 ? painter.fontMetrics().elidedText(slotTexts_[i], Qt::ElideRight,
-                                                  slotRects_[i].width() - kStatusGap)
-               : slotTexts_[i];
+    const QString shown = i == 0
+                              ? painter.fontMetrics().elidedText(slotTexts_[i], Qt::ElideRight,
+                                                                 slotRects_[i].width() - kStatusGap)
+                              : slotTexts_[i];
     painter.drawText(slotRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.restore();
   }

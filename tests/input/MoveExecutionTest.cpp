@@ -119,8 +119,8 @@ TEST_F(MoveExecutionTest, APointerThatArrivesLateIsNotTheUsersHand) {
   EXPECT_FALSE(UserTookMouse);
   EXPECT_EQ(Presses(), 1);
   const auto& e = desktop_.Events();
-  const auto release = std::find_if(e.begin(), e.end(),
-                                    [](const DesktopEvent& d) { return d.kind == Kind::kButtonUp; });
+  const auto release = std::find_if(
+      e.begin(), e.end(), [](const DesktopEvent& d) { return d.kind == Kind::kButtonUp; });
   ASSERT_NE(release, e.end());
   EXPECT_EQ(release->cursor, (ScreenPoint{110, 460})) << "released at the release point";
   desktop_.Advance(10);

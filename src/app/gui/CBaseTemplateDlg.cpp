@@ -98,11 +98,11 @@ void CBaseTemplateDlg::OnInitDialog() {
   SetSlotText(kSlotTokens, "Tokens: 0");
   if (HasPlatform()) ThePlatform().SetMainWindow(winId());  // 12.
   if (QWindow* native = windowHandle()) native->installEventFilter(this);
-  BuildTray();                                              // 13.
-  LayoutControls();                                         // 14.
-  ApplyScreenDensity();                                     // 15.
-  StartTicker();                                            // 16.
-  controller_->Start();                                     // 17. timers 104 and 108
+  BuildTray();           // 13.
+  LayoutControls();      // 14.
+  ApplyScreenDensity();  // 15.
+  StartTicker();         // 16.
+  controller_->Start();  // 17. timers 104 and 108
 }
 
 void CBaseTemplateDlg::LayoutControls() {

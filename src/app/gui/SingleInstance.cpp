@@ -76,9 +76,9 @@ bool AskToShow(const std::string& socketPath, int waitMs) {
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
-      const bool shown = WriteAll(fd, kShowRequest) &&
-                         ReadLine(fd, static_cast<int>(std::max<std::int64_t>(left.count(), 1))) ==
-                             kShowAnswer;
+      const bool shown =
+          WriteAll(fd, kShowRequest) &&
+          ReadLine(fd, static_cast<int>(std::max<std::int64_t>(left.count(), 1))) == kShowAnswer;
       close(fd);
       return shown;
     }

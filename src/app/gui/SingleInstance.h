@@ -22,10 +22,10 @@ class InstanceLock;
 
 struct InstanceClaim {
   enum class Result {
-    kFirst,          // this process is the one; `lock` holds it
-    kHandedOver,     // another Corvane runs and brought its window to the front
-    kOtherSilent,    // another Corvane holds the lock but did not answer
-    kUnguarded,      // no lock could be made (no usable runtime folder)
+    kFirst,        // this process is the one; `lock` holds it
+    kHandedOver,   // another Corvane runs and brought its window to the front
+    kOtherSilent,  // another Corvane holds the lock but did not answer
+    kUnguarded,    // no lock could be made (no usable runtime folder)
   };
   Result result = Result::kUnguarded;
   std::unique_ptr<InstanceLock> lock;

@@ -40,9 +40,9 @@ class FakeGameWindow {
     page.FillRect(0, 0, kWidth, kHeight, MakePixel(245, 245, 245));
     page.Blit(game.Render(), 160, 110);
 
-    window_ = client_.Create(
-        xsession::Spec("Shuffle Bump - Pogo.com Games - Chromium").At(left, top).Size(kWidth,
-                                                                                     kHeight));
+    window_ = client_.Create(xsession::Spec("Shuffle Bump - Pogo.com Games - Chromium")
+                                 .At(left, top)
+                                 .Size(kWidth, kHeight));
     xcb_connection_t* c = client_.Connection();
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -84,7 +84,8 @@ struct PointerState {
 };
 inline PointerState QueryPointer(xcb_connection_t* c) {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
   PointerState state;
   if (reply != nullptr) {
     state = {reply->root_x, reply->root_y, reply->mask};

@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "app/gui/CBaseTemplateDlg.h"
 #include "app/gui/QtTimerHost.h"

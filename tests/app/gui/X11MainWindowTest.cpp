@@ -21,9 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <QSignalSpy>
 #include "app/gui/CBaseTemplateDlg.h"
@@ -227,11 +227,11 @@ TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
 // Whether the window manager has the window in the always-on-top band.
 bool InAboveBand(xsession::TestClient& client, WindowId w) {
   xcb_connection_t* c = client.Connection();
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c,
-      xcb_get_property(c, 0, static_cast<xcb_window_t>(w), client.Atom("_NET_WM_STATE"),
-                       XCB_ATOM_ATOM, 0, 64),
-      nullptr);
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c,
+                             xcb_get_property(c, 0, static_cast<xcb_window_t>(w),
+                                              client.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                             nullptr);
   bool above = false;
   if (reply != nullptr) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
@@ -245,17 +245,18 @@ bool InAboveBand(xsession::TestClient& client, WindowId w) {
 
 std::string StateNames(xsession::TestClient& client, WindowId w) {
   xcb_connection_t* c = client.Connection();
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c,
-      xcb_get_property(c, 0, static_cast<xcb_window_t>(w), client.Atom("_NET_WM_STATE"),
-                       XCB_ATOM_ATOM, 0, 64),
-      nullptr);
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c,
+                             xcb_get_property(c, 0, static_cast<xcb_window_t>(w),
+                                              client.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                             nullptr);
   std::string names;
   if (reply != nullptr) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
     const int count = xcb_get_property_value_length(reply) / 4;
     for (int i = 0; i < count; ++i) {
-      xcb_get_atom_name_reply_t* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      xcb_get_atom_name_reply_t* n =
+          xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
       if (n) {
         names += std::string(xcb_get_atom_name_name(n), xcb_get_atom_name_name_length(n)) + " ";
         std::free(n);

@@ -280,10 +280,11 @@ TEST_F(X11ProgramTest, EverySignalMidDragReleasesTheButtonAndPutsTheCursorBack) 
     int status = 0;
     EXPECT_TRUE(Exited(program, &status, 10s));
     const testing::PointerState after = QueryPointer(c);
-    std::printf("%s mid-drag: button 1 up after %lld ms; afterwards button 1 %s, cursor at "
-                "(%d, %d), the user left it at (%d, %d)\n",
-                strsignal(signal), static_cast<long long>(released.count()),
-                after.Button1() ? "down" : "up", after.x, after.y, user.x, user.y);
+    std::printf(
+        "%s mid-drag: button 1 up after %lld ms; afterwards button 1 %s, cursor at "
+        "(%d, %d), the user left it at (%d, %d)\n",
+        strsignal(signal), static_cast<long long>(released.count()),
+        after.Button1() ? "down" : "up", after.x, after.y, user.x, user.y);
     EXPECT_FALSE(after.Button1());
     EXPECT_EQ(after.x, user.x);
     EXPECT_EQ(after.y, user.y);
@@ -338,11 +339,11 @@ TEST(X11Program, AWaylandSessionWithoutAnyCompositorSaysWhyAndEnds) {
   QTemporaryDir runtime;
   int out[2];
   ASSERT_EQ(pipe(out), 0);
-  pid_t program = xsession::SpawnProcess(
-      {"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=corvane-test-no-compositor",
-       "XDG_RUNTIME_DIR=" + runtime.path().toStdString(), "sh", "-c",
-       std::string(CORVANE_PROGRAM) + " 2>&1"},
-      "", out[1]);
+  pid_t program =
+      xsession::SpawnProcess({"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=corvane-test-no-compositor",
+                              "XDG_RUNTIME_DIR=" + runtime.path().toStdString(), "sh", "-c",
+                              std::string(CORVANE_PROGRAM) + " 2>&1"},
+                             "", out[1]);
   close(out[1]);
   std::string text;
   char buffer[256];
@@ -351,8 +352,7 @@ TEST(X11Program, AWaylandSessionWithoutAnyCompositorSaysWhyAndEnds) {
   close(out[0]);
   int status = -1;
   waitpid(program, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n"
-                                                             << text;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n" << text;
   EXPECT_NE(text.find("corvane: Corvane needs X11"), std::string::npos) << text;
 }
 
