@@ -221,6 +221,19 @@ void TestClient::Iconify(xcb_window_t w) {
   Sync();
 }
 
+void TestClient::RequestClose(xcb_window_t w) {
+  xcb_client_message_event_t message;
+  std::memset(&message, 0, sizeof message);
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = w;
+  message.type = Atom("WM_PROTOCOLS");
+  message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  Sync();
+}
+
 TestClient::Rect TestClient::OwnRect(xcb_window_t w) {
   Rect r;
   auto* geometry = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);

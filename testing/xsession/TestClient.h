@@ -105,6 +105,9 @@ class TestClient {
                      const std::vector<std::uint32_t>& values);
   // Asks the window manager to minimise the window (WM_CHANGE_STATE).
   void Iconify(xcb_window_t w);
+  // Asks the window's client to close it, as a window manager's close
+  // button does (WM_DELETE_WINDOW).
+  void RequestClose(xcb_window_t w);
   // The window's own rectangle in root coordinates (border included) and
   // the rectangle of its frame (the child of the root that holds it).
   struct Rect {

@@ -4,8 +4,10 @@
 // Windows of the X11 backend: the top-level list, properties, rectangles,
 // the window tree, hit testing and the foreground window.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "platform/x11/X11State.h"
@@ -44,6 +46,22 @@ std::string UpToNul(const std::vector<std::uint8_t>& bytes) {
 }
 
 using State = X11Platform::State;
+
+// Sends the window manager a request about window x (an EWMH client message
+// to the root window); the caller flushes.
+void AskWindowManager(const State& s, xcb_window_t x, xcb_atom_t type,
+                      const std::array<std::uint32_t, 5>& data) {
+  xcb_client_message_event_t message;
+  std::memset(&message, 0, sizeof message);
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = x;
+  message.type = type;
+  std::copy(data.begin(), data.end(), std::begin(message.data.data32));
+  xcb_send_event(s.c, 0, s.root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+}
 
 x11::Reply<xcb_get_window_attributes_reply_t> Attributes(const State& s, xcb_window_t w) {
   xcb_generic_error_t* error = nullptr;
@@ -328,19 +346,9 @@ void X11Platform::SetTopmost(WindowId w, bool topmost) {
   constexpr std::uint32_t kRemove = 0;
   constexpr std::uint32_t kAdd = 1;
   constexpr std::uint32_t kSourceApplication = 1;
-  xcb_client_message_event_t message;
-  std::memset(&message, 0, sizeof message);
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = x;
-  message.type = s_->atoms.netWmState;
-  message.data.data32[0] = topmost ? kAdd : kRemove;
-  message.data.data32[1] = s_->atoms.netWmStateAbove;
-  message.data.data32[2] = XCB_NONE;
-  message.data.data32[3] = kSourceApplication;
-  xcb_send_event(s_->c, 0, s_->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
+  AskWindowManager(
+      *s_, x, s_->atoms.netWmState,
+      {topmost ? kAdd : kRemove, s_->atoms.netWmStateAbove, XCB_NONE, kSourceApplication});
   s_->Sync();
   s_->DrainEvents();
 }
@@ -363,18 +371,7 @@ bool X11Platform::SetForegroundWindow(WindowId w) {
     // Ask the window manager as a pager would (a request it honours, unlike
     // an application's, which focus-stealing prevention may refuse), and
     // raise the window.
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = x;
-    message.type = s_->atoms.netActiveWindow;
-    message.data.data32[0] = kSourcePager;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    message.data.data32[2] = XCB_NONE;
-    xcb_send_event(c, 0, s_->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    AskWindowManager(*s_, x, s_->atoms.netActiveWindow, {kSourcePager, XCB_CURRENT_TIME, XCB_NONE});
     xcb_configure_window(c, x, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_flush(c);
     // The window manager answers asynchronously; wait a little for it.

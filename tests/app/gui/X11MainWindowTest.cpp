@@ -414,16 +414,7 @@ TEST_F(X11MainWindowTest, TheProgramStartsAndEndsWhenItsWindowIsClosed) {
       << "no Corvane window";
 
   xsession::TestClient client(display);
-  xcb_client_message_event_t close{};
-  close.response_type = XCB_CLIENT_MESSAGE;
-  close.format = 32;
-  close.window = static_cast<xcb_window_t>(window);
-  close.type = client.Atom("WM_PROTOCOLS");
-  close.data.data32[0] = client.Atom("WM_DELETE_WINDOW");
-  close.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(client.Connection(), 0, close.window, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&close));
-  client.Sync();
+  client.RequestClose(static_cast<xcb_window_t>(window));
   int status = -1;
   EXPECT_TRUE(xsession::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
                                 std::chrono::seconds(10)))
