@@ -137,7 +137,7 @@ TEST_F(PackageTest, HoldsTheProgramAndWhatComesWithIt) {
     const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     ASSERT_GE(parts.size(), 6) << line.toStdString();
     EXPECT_EQ(parts[1], QStringLiteral("root/root")) << line.toStdString();
-    const QString path = parts.last();
+    const QString& path = parts.last();
     EXPECT_TRUE(path.startsWith(QStringLiteral("./usr/"))) << path.toStdString();
     modes[path] = parts[0];
   }

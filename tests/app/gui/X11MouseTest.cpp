@@ -247,8 +247,13 @@ class X11ProgramTest : public X11MouseTest {
 TEST_F(X11ProgramTest, EverySignalMidDragReleasesTheButtonAndPutsTheCursorBack) {
   game_ = std::make_unique<FakeGameWindow>(*client_);
   xcb_connection_t* c = client_->Connection();
-  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGABRT}) {
-    SCOPED_TRACE(strsignal(signal));
+  const struct {
+    int signal;
+    const char* name;
+  } exitSignals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGABRT, "SIGABRT"}};
+  for (const auto& [signal, name] : exitSignals) {
+    SCOPED_TRACE(name);
     WindowId main = kNoWindow;
     pid_t program = StartProgram(&main);
     ASSERT_NE(main, kNoWindow) << "no Corvane window";
@@ -283,8 +288,8 @@ TEST_F(X11ProgramTest, EverySignalMidDragReleasesTheButtonAndPutsTheCursorBack) 
     std::printf(
         "%s mid-drag: button 1 up after %lld ms; afterwards button 1 %s, cursor at "
         "(%d, %d), the user left it at (%d, %d)\n",
-        strsignal(signal), static_cast<long long>(released.count()),
-        after.Button1() ? "down" : "up", after.x, after.y, user.x, user.y);
+        name, static_cast<long long>(released.count()), after.Button1() ? "down" : "up", after.x,
+        after.y, user.x, user.y);
     EXPECT_FALSE(after.Button1());
     EXPECT_EQ(after.x, user.x);
     EXPECT_EQ(after.y, user.y);

@@ -100,16 +100,16 @@ TEST_F(HelpFileTest, OpensTheInstalledGuideCompressedOrNot) {
   enum class Opens { kWebPage, kInstalled, kUnpacked };
   const struct {
     const char* name;
-    bool plain;
     QByteArray packedBytes;  // empty: no compressed copy
+    bool plain;
     Opens opens;
   } cases[] = {
-      {"nothing installed", false, {}, Opens::kWebPage},
-      {"the page", true, {}, Opens::kInstalled},
-      {"the page and a compressed copy", true, Gzip("other"), Opens::kInstalled},
-      {"only the compressed page", false, Gzip(page), Opens::kUnpacked},
-      {"a damaged compressed page", false, Gzip(page).left(30), Opens::kWebPage},
-      {"a compressed page that is no gzip file", false, page, Opens::kWebPage},
+      {"nothing installed", {}, false, Opens::kWebPage},
+      {"the page", {}, true, Opens::kInstalled},
+      {"the page and a compressed copy", Gzip("other"), true, Opens::kInstalled},
+      {"only the compressed page", Gzip(page), false, Opens::kUnpacked},
+      {"a damaged compressed page", Gzip(page).left(30), false, Opens::kWebPage},
+      {"a compressed page that is no gzip file", page, false, Opens::kWebPage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
