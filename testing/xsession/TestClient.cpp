@@ -4,6 +4,7 @@
 #include "xsession/TestClient.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -207,31 +208,29 @@ void TestClient::SetProperty32(xcb_window_t w, const std::string& property, cons
   Sync();
 }
 
-void TestClient::Iconify(xcb_window_t w) {
+void TestClient::SendMessage(xcb_window_t to, std::uint32_t eventMask, xcb_window_t w,
+                             const std::string& type, std::array<std::uint32_t, 2> data) {
   xcb_client_message_event_t message;
   std::memset(&message, 0, sizeof message);
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = w;
-  message.type = Atom("WM_CHANGE_STATE");
-  message.data.data32[0] = 3;  // IconicState
-  xcb_send_event(c_, 0, root_,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
+  message.type = Atom(type);
+  message.data.data32[0] = data[0];
+  message.data.data32[1] = data[1];
+  xcb_send_event(c_, 0, to, eventMask, reinterpret_cast<const char*>(&message));
   Sync();
 }
 
+void TestClient::Iconify(xcb_window_t w) {
+  constexpr std::uint32_t kIconicState = 3;
+  SendMessage(root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, w,
+              "WM_CHANGE_STATE", {kIconicState, 0});
+}
+
 void TestClient::RequestClose(xcb_window_t w) {
-  xcb_client_message_event_t message;
-  std::memset(&message, 0, sizeof message);
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = w;
-  message.type = Atom("WM_PROTOCOLS");
-  message.data.data32[0] = Atom("WM_DELETE_WINDOW");
-  message.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-  Sync();
+  SendMessage(w, XCB_EVENT_MASK_NO_EVENT, w, "WM_PROTOCOLS",
+              {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME});
 }
 
 TestClient::Rect TestClient::OwnRect(xcb_window_t w) {

@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -129,6 +130,10 @@ class TestClient {
   void DropEvents();
 
  private:
+  // Sends a 32-bit client message about window w (its first two data words)
+  // to window `to`, and waits until the server has it.
+  void SendMessage(xcb_window_t to, std::uint32_t eventMask, xcb_window_t w,
+                   const std::string& type, std::array<std::uint32_t, 2> data);
   bool windowManager_ = false;
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = 0;

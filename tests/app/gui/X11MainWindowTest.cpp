@@ -150,17 +150,26 @@ TEST_F(X11MainWindowTest, BugReportWindowPausesThePoll) {
   }));
 }
 
-TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
+// A system tray (trayer) on the test's display, once Qt sees it; -1 when
+// none came up.
+pid_t StartTray() {
   pid_t tray = xsession::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                        "pixel", "--width", "120", "--height", "24"},
                                       testing::PrivateXServer()->Display());
-  ASSERT_TRUE(xsession::WaitFor(
+  const bool available = xsession::WaitFor(
       [] {
         QCoreApplication::processEvents();
         return QSystemTrayIcon::isSystemTrayAvailable();
       },
-      kSlowWait))
-      << "trayer did not provide a tray";
+      kSlowWait);
+  if (available) return tray;
+  xsession::StopProcess(tray);
+  return -1;
+}
+
+TEST_F(X11MainWindowTest, MinimisingHidesIntoTheTrayAndDoubleClickRestores) {
+  pid_t tray = StartTray();
+  ASSERT_GT(tray, 0) << "trayer did not provide a tray";
   auto w = Start();
   EXPECT_FALSE(w->TrayIcon()->isVisible());
   w->showMinimized();
@@ -355,15 +364,8 @@ TEST_F(X11MainWindowTest, DialogsOpenAboveTheMainWindowAndCentredOnIt) {
 // Into the tray and back, three times: the window comes back where it was
 // and stays always on top.
 TEST_F(X11MainWindowTest, TheTrayRoundTripKeepsPlaceAndBand) {
-  pid_t tray = xsession::SpawnProcess({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                       "pixel", "--width", "120", "--height", "24"},
-                                      testing::PrivateXServer()->Display());
-  ASSERT_TRUE(xsession::WaitFor(
-      [] {
-        QCoreApplication::processEvents();
-        return QSystemTrayIcon::isSystemTrayAvailable();
-      },
-      kSlowWait));
+  pid_t tray = StartTray();
+  ASSERT_GT(tray, 0) << "trayer did not provide a tray";
   auto w = Start();
   AlwaysOnTop = true;  // after the start, which read the settings
   w->ApplyOnTopBand();
