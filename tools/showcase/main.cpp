@@ -121,6 +121,11 @@ int Watch(const Arguments& a) {
   std::printf("The stand-in game: %s\nCorvane runs beside it; close its window to end.\n",
               stage->PageUrl().c_str());
   std::fflush(stdout);
+  // Corvane starts once the browser shows the page (and stands where asked:
+  // Firefox is placed only once its window shows).
+  if (const std::unique_ptr<X11Platform> desktop = X11Platform::Connect("", &error)) {
+    stage->WaitForGameWindow(*desktop, 60s);
+  }
   pid_t corvane = xsession::SpawnProcess({CORVANE_PROGRAM}, "", 1);
   int status = 0;
   waitpid(corvane, &status, 0);
