@@ -70,6 +70,10 @@ class StandinStage {
   StandinStage& operator=(const StandinStage&) = delete;
 
   int Port() const { return port_; }
+  // The browser's process (the leader of its process group; -1 when none)
+  // and its profile folder (empty for the default browser).
+  pid_t BrowserProcess() const { return browser_; }
+  const std::string& ProfileFolder() const { return profile_; }
   std::string PageUrl() const;
 
   // The browser's window that shows the game page (its title starts with the

@@ -13,10 +13,15 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -382,6 +387,57 @@ TEST_F(BrowserTest, AFinishedGameIsCounted) {
   EXPECT_EQ(HighScore, truth["score"].get<int>());
   EXPECT_EQ(TokensTotal, truth["tokensWon"].get<int>());
   ResetStatistics();
+}
+
+// The processes of "/proc" whose command line contains `text`.
+std::vector<pid_t> ProcessesWith(const std::string& text) {
+  std::vector<pid_t> found;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "cmdline");
+    std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    if (line.find(text) != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// A stage of its own (a second browser on the same desktop) ends with
+// everything it started: the browser's whole process group, helpers that
+// left the group but name the browser (Firefox's crash helper), and the
+// profile folder.
+TEST_F(BrowserTest, AStageLeavesNoProcessOrProfileBehind) {
+  std::string error;
+  auto stage = stage::StandinStage::Start({.serverPath = STANDIN_SERVER_PATH,
+                                           .serverArgs = {"--quiet", "--exit-after", "120"},
+                                           .browser = kBrowser,
+                                           .display = desktop_.Display(),
+                                           .windowPosition = {},
+                                           .windowSize = {}},
+                                          &error);
+  ASSERT_NE(stage, nullptr) << error;
+  const pid_t browser = stage->BrowserProcess();
+  const std::string profile = stage->ProfileFolder();
+  ASSERT_GT(browser, 0);
+  ASSERT_FALSE(profile.empty());
+  // Started: the browser writes its profile.
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        std::error_code ignored;
+        const auto entries = std::distance(std::filesystem::directory_iterator(profile, ignored),
+                                           std::filesystem::directory_iterator());
+        return entries > 2;
+      },
+      60000ms));
+
+  stage.reset();
+  EXPECT_NE(kill(-browser, 0), 0) << "the browser's process group outlived the stage";
+  EXPECT_TRUE(xsession::WaitFor(
+      [&] { return ProcessesWith(" " + std::to_string(browser) + " ").empty(); }, 5000ms))
+      << "a helper naming the browser outlived it";
+  EXPECT_FALSE(std::filesystem::exists(profile));
 }
 
 // AutoPlay plays the game in the browser to its end (three shots, the
