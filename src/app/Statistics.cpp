@@ -57,7 +57,10 @@ void UpdateStatistics(const std::string& screenState, GameScreen& screen,
   const bool gameOver = screenState.size() > static_cast<std::size_t>(kPosGameOver) &&
                         screenState[kPosGameOver] == 'X';
   if (!gameOver) {
-    if (screen.IsGameForeground()) GameOverArmed = true;
+    // Only a look at the game itself re-arms: a scan that handled a prompt
+    // window read that window, not the game (whose game-over screen may
+    // still show behind it), and a browser gives a pop-up the focus.
+    if (!PopupHandled && screen.IsGameForeground()) GameOverArmed = true;
     return;
   }
   if (!GameOverArmed) return;

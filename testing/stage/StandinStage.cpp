@@ -7,15 +7,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "xsession/ChildProcess.h"
+#include "xsession/TestClient.h"
 
 namespace corvane::stage {
 
@@ -87,7 +91,168 @@ std::vector<std::string> ChromiumCommand(const StageOptions& options, const std:
   return command;
 }
 
+// Firefox's settings for the stage, written as the profile's user.js: the
+// page at exact pixels and its pop-ups allowed, and nothing that opens,
+// asks or shows a bar of its own (a bar above the page would move the
+// game picture) or reaches the network.
+constexpr const char* kFirefoxPrefs[][2] = {
+    // Pop-ups the page opens without a click (the game's prompt windows),
+    // and their resizing to the prompt's size.
+    {"dom.disable_open_during_load", "false"},
+    {"dom.disable_window_move_resize", "false"},
+    {"browser.link.open_newwindow.restriction", "2"},
+    // 100 % zoom at device scale 1 whatever the desktop's DPI, and colours
+    // as the page gives them.
+    {"layout.css.devPixelsPerPx", "\"1.0\""},
+    {"ui.textScaleFactor", "100"},
+    {"browser.zoom.siteSpecific", "false"},
+    {"gfx.color_management.mode", "0"},
+    {"toolkit.cosmeticAnimations.enabled", "false"},
+    // No first-run, welcome or what's-new pages, no default-browser question.
+    {"browser.shell.checkDefaultBrowser", "false"},
+    {"browser.startup.homepage_override.mstone", "\"ignore\""},
+    {"startup.homepage_welcome_url", "\"\""},
+    {"startup.homepage_welcome_url.additional", "\"\""},
+    {"startup.homepage_override_url", "\"\""},
+    {"browser.aboutwelcome.enabled", "false"},
+    {"trailhead.firstrun.didSeeAboutWelcome", "true"},
+    {"browser.startup.firstrunSkipsHomepage", "true"},
+    {"browser.uitour.enabled", "false"},
+    {"browser.toolbars.bookmarks.visibility", "\"never\""},
+    {"browser.translations.enable", "false"},
+    {"browser.tabs.warnOnClose", "false"},
+    {"browser.warnOnQuit", "false"},
+    {"signon.rememberSignons", "false"},
+    // No session restore and no "Open previous tabs?" bar.
+    {"browser.startup.page", "0"},
+    {"browser.sessionstore.resume_from_crash", "false"},
+    {"browser.sessionstore.max_resumed_crashes", "0"},
+    {"browser.startup.couldRestoreSession.count", "-1"},
+    // No updates, telemetry, data-reporting notice or other background
+    // traffic.
+    {"app.update.auto", "false"},
+    {"app.update.checkInstallTime", "false"},
+    {"app.update.disabledForTesting", "true"},
+    {"extensions.update.enabled", "false"},
+    {"browser.search.update", "false"},
+    {"datareporting.policy.dataSubmissionEnabled", "false"},
+    {"datareporting.policy.dataSubmissionPolicyBypassNotification", "true"},
+    {"datareporting.policy.firstRunURL", "\"\""},
+    {"datareporting.healthreport.uploadEnabled", "false"},
+    {"toolkit.telemetry.enabled", "false"},
+    {"toolkit.telemetry.unified", "false"},
+    {"toolkit.telemetry.reportingpolicy.firstRun", "false"},
+    {"browser.newtabpage.enabled", "false"},
+    {"browser.newtabpage.activity-stream.feeds.telemetry", "false"},
+    {"browser.newtabpage.activity-stream.telemetry", "false"},
+    {"browser.ping-centre.telemetry", "false"},
+    {"browser.safebrowsing.malware.enabled", "false"},
+    {"browser.safebrowsing.phishing.enabled", "false"},
+    {"browser.safebrowsing.downloads.enabled", "false"},
+    {"network.captive-portal-service.enabled", "false"},
+    {"network.connectivity-service.enabled", "false"},
+    {"network.dns.disablePrefetch", "true"},
+    {"network.prefetch-next", "false"},
+    {"services.settings.server", "\"http://127.0.0.1:9/\""},
+    {"captivedetect.canonicalURL", "\"\""},
+    // Fewer processes on a small machine.
+    {"fission.autostart", "false"},
+    {"dom.ipc.processCount", "1"},
+};
+
+bool WriteFirefoxProfile(const std::string& profile) {
+  std::ofstream out(profile + "/user.js");
+  for (const auto& [name, value] : kFirefoxPrefs)
+    out << "user_pref(\"" << name << "\", " << value << ");\n";
+  return static_cast<bool>(out.flush());
+}
+
+std::vector<std::string> FirefoxCommand(const StageOptions& options, const std::string& profile,
+                                        const std::string& url) {
+  // On the X display it is given even when the session around offers
+  // Wayland; no crash reporter.
+  std::vector<std::string> command = {"env",
+                                      "-u",
+                                      "WAYLAND_DISPLAY",
+                                      "MOZ_ENABLE_WAYLAND=0",
+                                      "MOZ_CRASHREPORTER_DISABLE=1",
+                                      "firefox-esr",
+                                      "--no-remote",
+                                      "--new-instance",
+                                      "--profile",
+                                      profile};
+  const std::size_t comma = options.windowSize.find(',');
+  if (comma != std::string::npos) {
+    command.insert(command.end(), {"--width", options.windowSize.substr(0, comma), "--height",
+                                   options.windowSize.substr(comma + 1)});
+  }
+  command.push_back(url);
+  return command;
+}
+
+// "x,y" as a point; nullopt when it is not two whole numbers.
+std::optional<ScreenPoint> ParsePosition(const std::string& position) {
+  const std::size_t comma = position.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  ScreenPoint p;
+  const char* const text = position.data();
+  const char* const end = text + position.size();
+  if (std::from_chars(text, text + comma, p.x).ptr != text + comma ||
+      std::from_chars(text + comma + 1, end, p.y).ptr != end) {
+    return std::nullopt;
+  }
+  return p;
+}
+
+// Asks the window manager to move the top-level window `w` so that its
+// frame's corner lies at `at` (north-west gravity), as a user's drag would.
+void MoveWindow(const std::string& display, WindowId w, ScreenPoint at) {
+  xsession::TestClient client(display);
+  if (!client.Ok()) return;
+  const std::uint32_t values[] = {static_cast<std::uint32_t>(at.x),
+                                  static_cast<std::uint32_t>(at.y)};
+  xcb_configure_window(client.Connection(), static_cast<xcb_window_t>(w),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  client.Sync();
+}
+
 }  // namespace
+
+const char* BrowserName(Browser browser) {
+  switch (browser) {
+    case Browser::kChromium:
+      return "chromium";
+    case Browser::kFirefox:
+      return "firefox";
+    case Browser::kDefault:
+      break;
+  }
+  return "default";
+}
+
+std::string WindowTitle(Browser browser, const std::string& pageTitle) {
+  switch (browser) {
+    case Browser::kChromium:
+      return pageTitle + " - Chromium";
+    case Browser::kFirefox:
+      return pageTitle + " \u2014 Mozilla Firefox";
+    case Browser::kDefault:
+      break;
+  }
+  return pageTitle;
+}
+
+std::string WindowClass(Browser browser) {
+  switch (browser) {
+    case Browser::kChromium:
+      return "Chromium";
+    case Browser::kFirefox:
+      return "firefox-esr";
+    case Browser::kDefault:
+      break;
+  }
+  return {};
+}
 
 std::string Reply::Header(const std::string& name) const {
   const std::string key = Lower(name) + ": ";
@@ -99,6 +264,7 @@ std::string Reply::Header(const std::string& name) const {
 
 std::unique_ptr<StandinStage> StandinStage::Start(const StageOptions& options, std::string* error) {
   std::unique_ptr<StandinStage> stage(new StandinStage());
+  stage->options_ = options;
   int fds[2];
   if (pipe(fds) != 0) {
     *error = "pipe failed";
@@ -125,14 +291,20 @@ std::unique_ptr<StandinStage> StandinStage::Start(const StageOptions& options, s
         xsession::SpawnProcess({"xdg-open", stage->PageUrl()}, options.display, -1, true);
     return stage;
   }
-  char folder[] = "/tmp/corvane-chromium-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  std::string folder = std::string("/tmp/corvane-") + BrowserName(options.browser) + "-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) {
     *error = "no folder for the browser profile";
     return nullptr;
   }
   stage->profile_ = folder;
+  const bool firefox = options.browser == Browser::kFirefox;
+  if (firefox && !WriteFirefoxProfile(stage->profile_)) {
+    *error = "cannot write the Firefox profile in " + stage->profile_;
+    return nullptr;
+  }
   stage->browser_ =
-      xsession::SpawnProcess(ChromiumCommand(options, stage->profile_, stage->PageUrl()),
+      xsession::SpawnProcess(firefox ? FirefoxCommand(options, stage->profile_, stage->PageUrl())
+                                     : ChromiumCommand(options, stage->profile_, stage->PageUrl()),
                              options.display, -1, /*ownGroup=*/true);
   return stage;
 }
@@ -169,6 +341,21 @@ WindowId StandinStage::WaitForGameWindow(const Platform& platform,
         return false;
       },
       limit);
+  if (found == kNoWindow || options_.browser != Browser::kFirefox ||
+      options_.windowPosition.empty()) {
+    return found;
+  }
+  const std::optional<ScreenPoint> at = ParsePosition(options_.windowPosition);
+  if (!at) return found;
+  const char* own = std::getenv("DISPLAY");  // NOLINT(concurrency-mt-unsafe)
+  MoveWindow(options_.display.empty() && own != nullptr ? own : options_.display, found, *at);
+  // Placed once the window manager has moved the frame there.
+  xsession::WaitFor(
+      [&] {
+        const std::optional<ScreenRect> r = platform.WindowRect(found);
+        return r && r->left == at->x && r->top == at->y;
+      },
+      std::chrono::seconds(5));
   return found;
 }
 

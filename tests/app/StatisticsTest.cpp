@@ -72,6 +72,24 @@ TEST_F(StatisticsTest, OnlyAScanWithTheGameInFrontArmsTheNextCount) {
   EXPECT_FALSE(GameOverArmed);
 }
 
+// A prompt window that opens over the game-over screen and takes the focus
+// (as a browser's pop-up does) does not make the same screen count again.
+TEST_F(StatisticsTest, APromptWindowInFrontOfTheGameOverScreenDoesNotArmTheCount) {
+  game_.scene = Scene::kFinalScore;
+  game_.score = 10;
+  game_.tokens = 4;
+  Run(1000);
+  ASSERT_EQ(GamesCount, 1);
+  const WindowId prompt = OpenPlayAgainWindow();
+  desktop_.SetForegroundWindow(prompt);
+  Run(2000);  // the scans read the prompt window, which is in front
+  desktop_.DestroyWindow(prompt);
+  desktop_.SetForegroundWindow(browser_);
+  Run(2000);  // the game-over screen again
+  EXPECT_EQ(GamesCount, 1);
+  EXPECT_EQ(TokensTotal, 4);
+}
+
 TEST_F(StatisticsTest, AGameOverWithItsAnchorInTheLeftThirdIsNotAddedToTheGames) {
   const struct {
     Scene scene;

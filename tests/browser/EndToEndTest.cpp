@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Corvane developers
 
-// Corvane's real window beside the stand-in in Chromium, on a private Xvfb
-// with openbox, driven by real clicks: Show Hint draws its markers, Play
+// Corvane's real window beside the stand-in in a real browser (Chromium and
+// Firefox ESR, one instance of the test each), on a private Xvfb with
+// openbox, driven by real clicks: Show Hint draws its markers, Play
 // Hint plays one shot, the options dialog's change takes effect after OK, AutoPlay plays three
 // games and answers the stand-in's prompt windows as the settings say, the statistics slots equal
 // the stand-in's own counts, Stop ends AutoPlay, and holding the mouse button still for three
@@ -44,7 +45,7 @@ std::vector<std::pair<int, int>> AnswersSince(const nlohmann::json& truth, std::
   return out;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::TestWithParam<stage::Browser> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -57,7 +58,7 @@ class EndToEnd : public ::testing::Test {
         {.serverPath = STANDIN_SERVER_PATH,
          .serverArgs = {"--start", "table", "--quiet", "--seed", "3", "--shots", "3", "--game-over",
                         "panel", "--exit-after", "900"},
-         .browser = stage::Browser::kChromium},
+         .browser = GetParam()},
         &error);
     ASSERT_NE(show_, nullptr) << error;
   }
@@ -80,7 +81,7 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<showcase::Showcase> show_;
 };
 
-TEST_F(EndToEnd, PlaysThreeGamesByRealClicksAndEveryControlWorks) {
+TEST_P(EndToEnd, PlaysThreeGamesByRealClicksAndEveryControlWorks) {
   CBaseTemplateDlg& window = show_->Window();
   ASSERT_TRUE(show_->RunUntil([&] { return window.Screen().IsAreaLocated(); }, 60s))
       << window.SlotText(kSlotStatus).toStdString();
@@ -177,6 +178,12 @@ TEST_F(EndToEnd, PlaysThreeGamesByRealClicksAndEveryControlWorks) {
   p.ButtonUp(MouseButton::kLeft);
   EXPECT_TRUE(heldStop) << "holding the button did not stop AutoPlay";
 }
+
+INSTANTIATE_TEST_SUITE_P(Browsers, EndToEnd,
+                         ::testing::Values(stage::Browser::kChromium, stage::Browser::kFirefox),
+                         [](const ::testing::TestParamInfo<stage::Browser>& param) {
+                           return std::string(stage::BrowserName(param.param));
+                         });
 
 }  // namespace
 }  // namespace corvane

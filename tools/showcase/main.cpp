@@ -4,13 +4,14 @@
 // corvane-showcase: Corvane playing the stand-in game in a real browser.
 //
 //   corvane-showcase [--games N] [--seed S] [--monitor-seconds S] [--out DIR]
+//                    [--browser chromium|firefox]
 //       Headless when no display is set (a private Xvfb with openbox), or on
-//       the current display: starts the stand-in in Chromium, Corvane's window
-//       beside it, watches Corvane monitor the game, then clicks AutoPlay,
-//       lets it play N games, clicks Stop, prints the statistics and the
-//       figures, saves screenshots into DIR, and ends, stopping everything it
-//       started.
-//   corvane-showcase --watch [--browser chromium|default] [--seed S]
+//       the current display: starts the stand-in in Chromium (or Firefox ESR),
+//       Corvane's window beside it, watches Corvane monitor the game, then
+//       clicks AutoPlay, lets it play N games, clicks Stop, prints the
+//       statistics and the figures, saves screenshots into DIR, and ends,
+//       stopping everything it started.
+//   corvane-showcase --watch [--browser chromium|firefox|default] [--seed S]
 //       On the desktop: the stand-in in a browser and the corvane program
 //       beside it, for a person to use; ends when Corvane's window closes.
 
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +55,8 @@ struct Arguments {
 void Usage() {
   std::fputs(
       "usage: corvane-showcase [--games N] [--seed S] [--monitor-seconds S] [--out DIR]\n"
-      "       corvane-showcase --watch [--browser chromium|default] [--seed S]\n",
+      "                        [--browser chromium|firefox]\n"
+      "       corvane-showcase --watch [--browser chromium|firefox|default] [--seed S]\n",
       stderr);
 }
 
@@ -83,8 +86,12 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.out = argv[++i];
     } else if (arg == "--browser" && hasValue) {
       const std::string b = argv[++i];
-      if (b != "chromium" && b != "default") return false;
-      a.browser = b == "default" ? stage::Browser::kDefault : stage::Browser::kChromium;
+      const auto known = {stage::Browser::kChromium, stage::Browser::kFirefox,
+                          stage::Browser::kDefault};
+      const auto it = std::find_if(known.begin(), known.end(),
+                                   [&](stage::Browser k) { return b == stage::BrowserName(k); });
+      if (it == known.end()) return false;
+      a.browser = *it;
     } else {
       return false;
     }
@@ -114,6 +121,11 @@ int Watch(const Arguments& a) {
   std::printf("The stand-in game: %s\nCorvane runs beside it; close its window to end.\n",
               stage->PageUrl().c_str());
   std::fflush(stdout);
+  // Corvane starts once the browser shows the page (and stands where asked:
+  // Firefox is placed only once its window shows).
+  if (const std::unique_ptr<X11Platform> desktop = X11Platform::Connect("", &error)) {
+    stage->WaitForGameWindow(*desktop, 60s);
+  }
   pid_t corvane = xsession::SpawnProcess({CORVANE_PROGRAM}, "", 1);
   int status = 0;
   waitpid(corvane, &status, 0);

@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Corvane developers
 
-// Corvane's core against the stand-in game in a real Chromium on a private X
+// Corvane's core against the stand-in game in a real browser on a private X
 // server (Xvfb with openbox): the page shows the game's pictures pixel for
 // pixel, the scan through the X11 backend reads what the stand-in's ground
 // truth says, Ctrl+0 undoes a zoom, a shot and a prompt answer go through
 // XTest and the browser, and a finished game is counted.
+//
+// The same tests are built once per browser: CORVANE_TEST_BROWSER names the
+// stage's browser (kChromium, kFirefox) of the binary.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,7 +39,7 @@
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
-#include "stage/ChromiumDesktop.h"
+#include "stage/BrowserDesktop.h"
 #include "standin/Prompts.h"
 #include "xsession/ChildProcess.h"
 #include "xsession/TestClient.h"
@@ -41,6 +49,8 @@ namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
+
+constexpr stage::Browser kBrowser = stage::Browser::CORVANE_TEST_BROWSER;
 
 Rect ToRect(const json& r, int dx, int dy) {
   return {r[0].get<int>() + dx, r[1].get<int>() + dy, r[2].get<int>() + dx, r[3].get<int>() + dy};
@@ -96,10 +106,12 @@ class RealTimerHost : public TimerHost {
   std::map<int, Timer> timers_;
 };
 
-class ChromiumTest : public ::testing::Test {
+class BrowserTest : public ::testing::Test {
  protected:
-  ChromiumTest() : desktop_(ChromiumDesktop::Instance()), scope_(desktop_.Platform()) { Reset(); }
-  ~ChromiumTest() override {
+  BrowserTest() : desktop_(BrowserDesktop::Instance(kBrowser)), scope_(desktop_.Platform()) {
+    Reset();
+  }
+  ~BrowserTest() override {
     AutoPlayOn = false;
     for (int kind = 0; kind < 5; ++kind)
       desktop_.Control("do=close&kind=" + std::to_string(kind));
@@ -221,14 +233,14 @@ class ChromiumTest : public ::testing::Test {
     client.Sync();
   }
 
-  ChromiumDesktop& desktop_;
+  BrowserDesktop& desktop_;
   PlatformScope scope_;
 };
 
-TEST_F(ChromiumTest, TheGameWindowIsAChromiumWindow) {
+TEST_F(BrowserTest, TheGameWindowIsTheBrowsersWindow) {
   const WindowId w = desktop_.GameWindow();
-  EXPECT_EQ(ThePlatform().WindowText(w), "Shuffle Bump - Pogo.com Games - Chromium");
-  EXPECT_EQ(ThePlatform().ClassName(w), "Chromium");
+  EXPECT_EQ(ThePlatform().WindowText(w), stage::WindowTitle(kBrowser, stage::kGamePageTitle));
+  EXPECT_EQ(ThePlatform().ClassName(w), stage::WindowClass(kBrowser));
   EXPECT_TRUE(IsBrowserWindow(w));
   const ScreenRect r = WindowRect(w);
   EXPECT_GT(r.Width(), 450);
@@ -237,11 +249,12 @@ TEST_F(ChromiumTest, TheGameWindowIsAChromiumWindow) {
   EXPECT_EQ(FindTargetWindow({0, 0}), w);
 }
 
-TEST_F(ChromiumTest, PromptPopUpShowsThePromptExactlyAndClosesWithIt) {
+TEST_F(BrowserTest, PromptPopUpShowsThePromptExactlyAndClosesWithIt) {
   ASSERT_TRUE(desktop_.Control("do=prompt&kind=1"));
   const WindowId popup = WaitWindow("Joining Player");
   ASSERT_NE(popup, kNoWindow);
-  EXPECT_EQ(ThePlatform().WindowText(popup), "Joining Player - Chromium");
+  EXPECT_EQ(ThePlatform().WindowText(popup), stage::WindowTitle(kBrowser, "Joining Player"));
+  EXPECT_EQ(ThePlatform().ClassName(popup), stage::WindowClass(kBrowser));
   EXPECT_TRUE(FindInWindow(popup, [&] { return PromptFrame(1); }).has_value());
   // The title search of the scan finds it.
   EXPECT_EQ(FindWindowByTitle("joining player", false, true, false), popup);
@@ -250,7 +263,7 @@ TEST_F(ChromiumTest, PromptPopUpShowsThePromptExactlyAndClosesWithIt) {
   EXPECT_TRUE(xsession::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
 }
 
-TEST_F(ChromiumTest, ScanThroughX11ReadsTheTableAsTheGroundTruth) {
+TEST_F(BrowserTest, ScanThroughX11ReadsTheTableAsTheGroundTruth) {
   const std::optional<ScreenPoint> picture = PictureAt();
   ASSERT_TRUE(picture.has_value());
   GameScreen screen;
@@ -271,7 +284,7 @@ TEST_F(ChromiumTest, ScanThroughX11ReadsTheTableAsTheGroundTruth) {
   ExpectTableAsTruth(truth, dx, dy);
 }
 
-TEST_F(ChromiumTest, CtrlZeroAfterAZoomRestoresExactPixels) {
+TEST_F(BrowserTest, CtrlZeroAfterAZoomRestoresExactPixels) {
   const std::optional<ScreenPoint> before = PictureAt();
   ASSERT_TRUE(before.has_value());
   ASSERT_EQ(ThePlatform().ForegroundWindow(), desktop_.GameWindow());
@@ -287,7 +300,7 @@ TEST_F(ChromiumTest, CtrlZeroAfterAZoomRestoresExactPixels) {
   EXPECT_EQ(*after, *before);
 }
 
-TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
+TEST_F(BrowserTest, AShotIsPlayedThroughXTestAndTheBrowser) {
   GameScreen screen;
   std::string state = ScanUntilLocated(screen);
   ASSERT_EQ(state[kPosReadyPuck], 'X');
@@ -328,7 +341,7 @@ TEST_F(ChromiumTest, AShotIsPlayedThroughXTestAndTheBrowser) {
 // The scan finds the pop-up by its title and the button the settings ask for
 // inside it; move execution clicks it, the prompt is answered and the pop-up
 // closes.
-TEST_F(ChromiumTest, APromptPopUpIsAnsweredByTheScanAndAClick) {
+TEST_F(BrowserTest, APromptPopUpIsAnsweredByTheScanAndAClick) {
   GameScreen screen;
   ScanUntilLocated(screen);
   ASSERT_TRUE(screen.IsAreaLocated());
@@ -356,7 +369,7 @@ TEST_F(ChromiumTest, APromptPopUpIsAnsweredByTheScanAndAClick) {
   EXPECT_TRUE(xsession::WaitFor([&] { return !ThePlatform().IsWindow(popup); }, 10000ms));
 }
 
-TEST_F(ChromiumTest, AFinishedGameIsCounted) {
+TEST_F(BrowserTest, AFinishedGameIsCounted) {
   rig::FakeWindow window;
   ResetStatistics();
   GameScreen screen;
@@ -376,10 +389,61 @@ TEST_F(ChromiumTest, AFinishedGameIsCounted) {
   ResetStatistics();
 }
 
+// The processes of "/proc" whose command line contains `text`.
+std::vector<pid_t> ProcessesWith(const std::string& text) {
+  std::vector<pid_t> found;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "cmdline");
+    std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    if (line.find(text) != std::string::npos) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// A stage of its own (a second browser on the same desktop) ends with
+// everything it started: the browser's whole process group, helpers that
+// left the group but name the browser (Firefox's crash helper), and the
+// profile folder.
+TEST_F(BrowserTest, AStageLeavesNoProcessOrProfileBehind) {
+  std::string error;
+  auto stage = stage::StandinStage::Start({.serverPath = STANDIN_SERVER_PATH,
+                                           .serverArgs = {"--quiet", "--exit-after", "120"},
+                                           .browser = kBrowser,
+                                           .display = desktop_.Display(),
+                                           .windowPosition = {},
+                                           .windowSize = {}},
+                                          &error);
+  ASSERT_NE(stage, nullptr) << error;
+  const pid_t browser = stage->BrowserProcess();
+  const std::string profile = stage->ProfileFolder();
+  ASSERT_GT(browser, 0);
+  ASSERT_FALSE(profile.empty());
+  // Started: the browser writes its profile.
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] {
+        std::error_code ignored;
+        const auto entries = std::distance(std::filesystem::directory_iterator(profile, ignored),
+                                           std::filesystem::directory_iterator());
+        return entries > 2;
+      },
+      60000ms));
+
+  stage.reset();
+  EXPECT_NE(kill(-browser, 0), 0) << "the browser's process group outlived the stage";
+  EXPECT_TRUE(xsession::WaitFor(
+      [&] { return ProcessesWith(" " + std::to_string(browser) + " ").empty(); }, 5000ms))
+      << "a helper naming the browser outlived it";
+  EXPECT_FALSE(std::filesystem::exists(profile));
+}
+
 // AutoPlay plays the game in the browser to its end (three shots, the
 // table's buttons answered on the way), counts it from the results panel
 // and, playing again being off, stops.
-TEST_F(ChromiumTest, AutoPlayPlaysAGameToItsEndAndCountsIt) {
+TEST_F(BrowserTest, AutoPlayPlaysAGameToItsEndAndCountsIt) {
   ResetControllerState();
   AlwaysPlayAgain = false;
   const int finishedBefore = Truth()["gamesFinished"].get<int>();
