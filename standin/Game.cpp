@@ -13,82 +13,20 @@ namespace corvane::standin {
 
 namespace {
 
-constexpr double kFriction = 0.15;  // speed lost per frame, pixels per frame
-constexpr double kPuckRadius = 9.5;
-constexpr double kBumperRadius = 5.5;
 constexpr int kFoulLine = 305;  // pucks resting below origin.y + this leave the table
 constexpr int kMaxMovingFrames = 30 * kFramesPerSecond;
+// The bumper's drawn disc: the pixels with dx² + dy² <= 30 around its centre.
+constexpr double kBumperRadius = 5.5;
 
-// Distance a puck starting at speed s travels before it stops.
-double FreeTravel(double s) {
-  double total = 0;
-  // Frame by frame as the simulation slows a puck down.
-  // NOLINTNEXTLINE(cert-flp30-c,clang-analyzer-security.FloatLoopCounter)
-  for (double v = s; v > 0; v -= kFriction)
-    total += v;
-  return total;
-}
-
-// The starting speed that makes a puck travel `distance` pixels.
-double SpeedFor(double distance) {
-  if (distance <= 0) return 0;
-  double lo = 0, hi = 1;
-  while (FreeTravel(hi) < distance)
-    hi *= 2;
-  for (int i = 0; i < 60; ++i) {
+// The pull that sends a puck `distance` pixels on an open table (the
+// opponent aims by the table's own physics).
+double PullFor(double distance, bool practice) {
+  double lo = 0, hi = 400;
+  for (int i = 0; i < 50; ++i) {
     const double mid = (lo + hi) / 2;
-    (FreeTravel(mid) < distance ? lo : hi) = mid;
+    (Game::Reach(mid, practice) < distance ? lo : hi) = mid;
   }
   return (lo + hi) / 2;
-}
-
-// Pushes a puck out of the rectangle's pixels and reflects its velocity.
-bool CollideRect(Puck& p, const Rect& r, double restitution) {
-  const double left = r.x1 - 0.5, right = r.x2 + 0.5, top = r.y1 - 0.5, bottom = r.y2 + 0.5;
-  const double qx = std::clamp(p.x, left, right);
-  const double qy = std::clamp(p.y, top, bottom);
-  double nx = p.x - qx, ny = p.y - qy;
-  double d = std::hypot(nx, ny);
-  if (d >= kPuckRadius) return false;
-  if (d < 1e-9) {
-    // Centre inside: leave along the shortest way out.
-    const double pen[4] = {p.x - left, right - p.x, p.y - top, bottom - p.y};
-    const int side = static_cast<int>(std::min_element(pen, pen + 4) - pen);
-    nx = side == 0 ? -1 : side == 1 ? 1 : 0;
-    ny = side == 2 ? -1 : side == 3 ? 1 : 0;
-    const double qx2 = side == 0 ? left : side == 1 ? right : p.x;
-    const double qy2 = side == 2 ? top : side == 3 ? bottom : p.y;
-    p.x = qx2 + nx * kPuckRadius;
-    p.y = qy2 + ny * kPuckRadius;
-  } else {
-    nx /= d;
-    ny /= d;
-    p.x = qx + nx * kPuckRadius;
-    p.y = qy + ny * kPuckRadius;
-  }
-  const double vn = p.vx * nx + p.vy * ny;
-  if (vn < 0) {
-    p.vx -= (1 + restitution) * vn * nx;
-    p.vy -= (1 + restitution) * vn * ny;
-  }
-  return true;
-}
-
-bool CollideCircle(Puck& p, double cx, double cy, double radius, double restitution) {
-  double nx = p.x - cx, ny = p.y - cy;
-  const double d = std::hypot(nx, ny);
-  const double reach = kPuckRadius + radius;
-  if (d >= reach || d < 1e-9) return false;
-  nx /= d;
-  ny /= d;
-  p.x = cx + nx * reach;
-  p.y = cy + ny * reach;
-  const double vn = p.vx * nx + p.vy * ny;
-  if (vn < 0) {
-    p.vx -= (1 + restitution) * vn * nx;
-    p.vy -= (1 + restitution) * vn * ny;
-  }
-  return true;
 }
 
 }  // namespace
@@ -126,10 +64,6 @@ Point OriginOf(ScreenKind s) {
       return {100, 300};
   }
   return {};
-}
-
-Point Puck::Center() const {
-  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
 
 GroundTruth GroundTruth::Shifted(int dx, int dy) const {
@@ -174,9 +108,30 @@ int Game::LaunchLineY() {
   return z.y1 + (z.y2 - z.y1) / 2;
 }
 
-double Game::ShotDistance(double pull, bool practice) {
-  const double p = practice ? pull / 2 : pull;
-  return std::max(0.0, (p - 0.5) / 0.255);
+double Game::Reach(double pull, bool practice) {
+  return physics::FreeTravel(physics::LaunchSpeed(pull, practice));
+}
+
+std::vector<physics::Obstacle> Game::Obstacles() const {
+  using physics::Obstacle;
+  std::vector<Obstacle> out;
+  for (const Piece& piece : level_.pieces) {
+    const PieceSpec* spec = FindPiece(piece.id);
+    const Rect d = piece.Drawn();
+    if (spec && spec->bumper) {
+      out.push_back(Obstacle::Disc(d.x1 + 5, d.y1 + 5, kBumperRadius, physics::kBumperBounce));
+    } else {
+      out.push_back(Obstacle::Box(d, physics::kWallBounce));
+    }
+  }
+  const Point o = OriginOf(screen_);
+  for (int i = 0; i < 30; ++i) {
+    const Block b = level_.blocks[i];
+    if (b == Block::kNone) continue;
+    out.push_back(Obstacle::Box(BlockRect(b, CellRect(o, i % kColumns, i / kColumns)),
+                                physics::kBlockBounce, BlockCorner(b)));
+  }
+  return out;
 }
 
 void Game::GoTo(ScreenKind screen) {
@@ -305,82 +260,17 @@ void Game::Step(int frames) {
   }
 }
 
-void Game::Launch(Puck& p, double dirX, double dirY, double distance) {
+void Game::Launch(Puck& p, double dirX, double dirY, double speed) {
   const double len = std::hypot(dirX, dirY);
   if (len < 1e-9) return;
-  const double s = SpeedFor(distance);
-  p.vx = dirX / len * s;
-  p.vy = dirY / len * s;
+  p.vx = dirX / len * speed;
+  p.vy = dirY / len * speed;
 }
 
 void Game::PhysicsFrame() {
   const Point o = OriginOf(screen_);
   const Rect field{o.x + 53, o.y - 56, o.x + 340, o.y + 387};
-  double maxSpeed = 0;
-  for (const Puck& p : pucks_)
-    maxSpeed = std::max(maxSpeed, std::hypot(p.vx, p.vy));
-  const int n = std::max(1, static_cast<int>(std::ceil(maxSpeed / 0.5)));
-  for (int sub = 0; sub < n; ++sub) {
-    for (Puck& p : pucks_) {
-      if (!p.Moving()) continue;
-      p.x += p.vx / n;
-      p.y += p.vy / n;
-      // Cushions.
-      const double e = 0.4;
-      if (p.x - kPuckRadius < field.x1 - 0.5)
-        p.x = field.x1 - 0.5 + kPuckRadius, p.vx = std::abs(p.vx) * e;
-      if (p.x + kPuckRadius > field.x2 + 0.5)
-        p.x = field.x2 + 0.5 - kPuckRadius, p.vx = -std::abs(p.vx) * e;
-      if (p.y - kPuckRadius < field.y1 - 0.5)
-        p.y = field.y1 - 0.5 + kPuckRadius, p.vy = std::abs(p.vy) * e;
-      if (p.y + kPuckRadius > field.y2 + 0.5)
-        p.y = field.y2 + 0.5 - kPuckRadius, p.vy = -std::abs(p.vy) * e;
-      for (const Piece& piece : level_.pieces) {
-        const PieceSpec* spec = FindPiece(piece.id);
-        if (spec && spec->bumper) {
-          const Rect d = piece.Drawn();
-          CollideCircle(p, d.x1 + 5, d.y1 + 5, kBumperRadius, 1.0);
-        } else {
-          CollideRect(p, piece.Drawn(), 0.5);
-        }
-      }
-      for (int i = 0; i < 30; ++i)
-        if (level_.blocks[i] != Block::kNone)
-          CollideRect(p, BlockRect(level_.blocks[i], CellRect(o, i % kColumns, i / kColumns)), 0.3);
-    }
-    for (std::size_t i = 0; i < pucks_.size(); ++i)
-      for (std::size_t j = i + 1; j < pucks_.size(); ++j) {
-        Puck& a = pucks_[i];
-        Puck& b = pucks_[j];
-        double nx = b.x - a.x, ny = b.y - a.y;
-        const double d = std::hypot(nx, ny);
-        if (d >= 2 * kPuckRadius || d < 1e-9) continue;
-        nx /= d;
-        ny /= d;
-        const double rel = (a.vx - b.vx) * nx + (a.vy - b.vy) * ny;
-        if (rel > 0) {
-          const double impulse = (1 + 0.9) / 2 * rel;
-          a.vx -= impulse * nx;
-          a.vy -= impulse * ny;
-          b.vx += impulse * nx;
-          b.vy += impulse * ny;
-        }
-        const double push = (2 * kPuckRadius - d) / 2;
-        a.x -= nx * push;
-        a.y -= ny * push;
-        b.x += nx * push;
-        b.y += ny * push;
-      }
-  }
-  for (Puck& p : pucks_) {
-    const double s = std::hypot(p.vx, p.vy);
-    if (s <= kFriction) {
-      p.vx = p.vy = 0;
-    } else {
-      p.vx *= (s - kFriction) / s;
-      p.vy *= (s - kFriction) / s;
-    }
-  }
+  physics::StepFrame(pucks_, Obstacles(), field);
 }
 
 void Game::Settle() {
@@ -456,7 +346,7 @@ void Game::OpponentShot() {
   p.red = !playerRed_;
   const double aimX = t.x + Random(-12, 12) - p.x;
   const double aimY = t.y + Random(-12, 12) - p.y;
-  Launch(p, aimX, aimY, std::hypot(aimX, aimY));
+  Launch(p, aimX, aimY, physics::LaunchSpeed(PullFor(std::hypot(aimX, aimY), false), false));
   pucks_.push_back(p);
   shotPuck_ = -1;
   phase_ = TablePhase::kOpponent;
@@ -479,7 +369,7 @@ void Game::Shoot(Point grab, Point release) {
   p.x = std::clamp(grab.x, o.x + 63, o.x + 330);
   p.y = LaunchLineY();
   p.red = playerRed_;
-  Launch(p, grab.x - release.x, grab.y - release.y, ShotDistance(pull, practice_));
+  Launch(p, grab.x - release.x, grab.y - release.y, physics::LaunchSpeed(pull, practice_));
   pucks_.push_back(p);
   shotPuck_ = static_cast<int>(pucks_.size()) - 1;
   ++shotsTaken_;

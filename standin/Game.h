@@ -21,6 +21,7 @@
 
 #include "image/Bitmap.h"
 #include "standin/Geometry.h"
+#include "standin/Physics.h"
 #include "standin/Prompts.h"
 #include "standin/Table.h"
 
@@ -52,16 +53,6 @@ enum class TablePhase {
   kOpponent,  // the opponent's puck is moving
   kWaitOk,    // the OK button (marker 212) waits for a click
   kOver,      // the game has ended (table shows its end)
-};
-
-struct Puck {
-  double x = 0;
-  double y = 0;
-  double vx = 0;
-  double vy = 0;
-  bool red = false;
-  bool Moving() const { return vx != 0 || vy != 0; }
-  Point Center() const;
 };
 
 struct Options {
@@ -189,15 +180,17 @@ class Game {
   // The launch line and zone of the table screens.
   static Rect LaunchZone();
   static int LaunchLineY();
-  // Distance a pull of `pull` pixels sends the puck on the game table (the
-  // practice table sends it half as far).
-  static double ShotDistance(double pull, bool practice);
+  // How far a pull of `pull` pixels sends the puck on an open table, by the
+  // table's own physics (the practice table's band is half as stiff).
+  static double Reach(double pull, bool practice);
+  // The obstacles of the current table as the pucks meet them.
+  std::vector<physics::Obstacle> Obstacles() const;
 
   // Shoots the ready puck as a press at grab, drag and release at release.
   void Shoot(Point grab, Point release);
 
  private:
-  void Launch(Puck& p, double dirX, double dirY, double distance);
+  void Launch(Puck& p, double dirX, double dirY, double speed);
   void PhysicsFrame();
   void Settle();
   void NextTurn();

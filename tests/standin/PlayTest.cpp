@@ -55,11 +55,15 @@ void RunUntilSettled(Game& g) {
     g.Step();
 }
 
-TEST(StandinPlay, ShotsLandWhereThePullRuleSays) {
+TEST(StandinPlay, StraightShotsAimedByThePullRuleRestInTheAimedCell) {
+  // A player who sets the pull by the rule of thumb (a quarter of the
+  // distance, doubled on the practice table) reaches the aimed cell on an
+  // open table, and the puck slides straight along the aim line; where
+  // exactly it stops is the table's own physics.
   struct Case {
     bool practice;
     int grabX;
-    Point target;
+    Point target;  // a cell's centre
   };
   const Case cases[] = {
       {false, 180, {177, 52}}, {false, 250, {357, 112}}, {false, 300, {237, 289}},
@@ -69,16 +73,26 @@ TEST(StandinPlay, ShotsLandWhereThePullRuleSays) {
   for (const Case& c : cases) {
     Game g(Scripted(c.practice ? ScreenKind::kPractice : ScreenKind::kTable));
     g.SetLevel(EmptyLevel());
-    g.MakeReady();
+    g.MakeReady(c.grabX);
     const Point grab{c.grabX, Game::LaunchLineY()};
-    Drag(g, grab, ReleaseFor(grab, c.target, c.practice));
+    const Point release = ReleaseFor(grab, c.target, c.practice);
+    Drag(g, grab, release);
     EXPECT_EQ(g.Phase(), TablePhase::kMoving);
     RunUntilSettled(g);
     ASSERT_TRUE(g.LastRest().has_value());
-    EXPECT_NEAR(g.LastRest()->x, c.target.x, 4)
-        << c.grabX << " -> " << c.target.x << "," << c.target.y;
-    EXPECT_NEAR(g.LastRest()->y, c.target.y, 4)
-        << c.grabX << " -> " << c.target.x << "," << c.target.y;
+    const Point rest = *g.LastRest();
+    const Point o = OriginOf(g.Screen());
+    int cell = -1;
+    for (int i = 0; i < 30; ++i)
+      if (CellRect(o, i % kColumns, i / kColumns).Contains(c.target)) cell = i;
+    EXPECT_TRUE(CellRect(o, cell % kColumns, cell / kColumns).Contains(rest))
+        << c.grabX << " -> " << c.target.x << "," << c.target.y << ": rests at " << rest.x << ","
+        << rest.y;
+    // Distance of the rest point from the line of the pull.
+    const double dx = grab.x - release.x, dy = grab.y - release.y;
+    const double off =
+        std::abs(dx * (rest.y - grab.y) - dy * (rest.x - grab.x)) / std::hypot(dx, dy);
+    EXPECT_LE(off, 1.0) << c.grabX << " -> " << c.target.x << "," << c.target.y;
   }
 }
 
