@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kFoulLine = 305;  // pucks resting below origin.y + this leave the table
 constexpr int kMaxMovingFrames = 30 * kFramesPerSecond;
+// The waiting puck slides under the pointer along the launch line, at most
+// this many pixels a frame, within [origin.x + kSlideLeft, origin.x + kSlideRight].
+constexpr int kSlidePerFrame = 12;
+constexpr int kSlideLeft = 62;
+constexpr int kSlideRight = 328;
 // The bumper's drawn disc: the pixels with dx² + dy² <= 30 around its centre.
 constexpr double kBumperRadius = 5.5;
 
@@ -250,7 +255,10 @@ void Game::Step(int frames) {
       const bool moving =
           std::any_of(pucks_.begin(), pucks_.end(), [](const Puck& p) { return p.Moving(); });
       if (!moving || turnFrames_ > kMaxMovingFrames) Settle();
-    } else if (phase_ == TablePhase::kReady && !practice_) {
+    } else if (phase_ == TablePhase::kReady) {
+      SlideReadyPuck();
+    }
+    if (phase_ == TablePhase::kReady && !practice_) {
       if (PromptOpen(PromptKind::kExtendTurnTime)) {
         if (++extendFrames_ >= options_.promptFrames) AnswerPrompt(PromptKind::kExtendTurnTime, 5);
       } else if (++turnFrames_ >= options_.turnFrames) {
@@ -258,6 +266,13 @@ void Game::Step(int frames) {
       }
     }
   }
+}
+
+void Game::SlideReadyPuck() {
+  const Point o = OriginOf(screen_);
+  if (!LaunchZoneAt(o).Contains(cursor_)) return;
+  const int to = std::clamp(cursor_.x, o.x + kSlideLeft, o.x + kSlideRight);
+  readyX_ += std::clamp(to - readyX_, -kSlidePerFrame, kSlidePerFrame);
 }
 
 void Game::Launch(Puck& p, double dirX, double dirY, double speed) {
@@ -366,7 +381,7 @@ void Game::Shoot(Point grab, Point release) {
   const Point o = OriginOf(screen_);
   const double pull = std::hypot(grab.x - release.x, grab.y - release.y);
   Puck p;
-  p.x = std::clamp(grab.x, o.x + 63, o.x + 330);
+  p.x = std::clamp(readyX_, o.x + kSlideLeft, o.x + kSlideRight);
   p.y = LaunchLineY();
   p.red = playerRed_;
   Launch(p, grab.x - release.x, grab.y - release.y, physics::LaunchSpeed(pull, practice_));
@@ -431,10 +446,11 @@ void Game::MouseDown(Point p) {
       return;
     }
   }
+  // The puck is taken only by a press on it; a press beside it does nothing.
   const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
-  if (table && phase_ == TablePhase::kReady && LaunchZoneAt(OriginOf(screen_)).Contains(p)) {
-    const Point o = OriginOf(screen_);
-    grab_ = {std::clamp(p.x, o.x + 63, o.x + 330), LaunchLineY()};
+  if (table && phase_ == TablePhase::kReady &&
+      std::hypot(p.x - readyX_, p.y - LaunchLineY()) <= physics::kPuckRadius) {
+    grab_ = p;
     dragPos_ = p;
     phase_ = TablePhase::kDragging;
   }
@@ -654,10 +670,13 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
       show(16, LaunchZoneAt(o));
       break;
     }
-    case TablePhase::kDragging:
-      Line(bmp, grab_.x, grab_.y, dragPos_.x, dragPos_.y, MakePixel(230, 230, 230));
-      DrawPuck(bmp, dragPos_.x, dragPos_.y, playerRed_);
+    case TablePhase::kDragging: {
+      // The puck follows the hand, held where it was taken.
+      const Point held{readyX_ + dragPos_.x - grab_.x, ly + dragPos_.y - grab_.y};
+      Line(bmp, readyX_, ly, held.x, held.y, MakePixel(230, 230, 230));
+      DrawPuck(bmp, held.x, held.y, playerRed_);
       break;
+    }
     case TablePhase::kOver:
       if (overForm_ == GameOverForm::kButton) {
         PaintGameOverWidget(bmp, TableGameOverBar(), 0, pl);

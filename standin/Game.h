@@ -186,12 +186,17 @@ class Game {
   // The obstacles of the current table as the pucks meet them.
   std::vector<physics::Obstacle> Obstacles() const;
 
-  // Shoots the ready puck as a press at grab, drag and release at release.
+  // Shoots the ready puck as a press at grab, drag and release at release:
+  // it leaves from where it waits along (grab - release), as fast as the
+  // pull's length asks. (Through the mouse, a press must hit the puck; the
+  // waiting puck slides under the pointer along the launch line while the
+  // pointer is over the launch zone.)
   void Shoot(Point grab, Point release);
 
  private:
   void Launch(Puck& p, double dirX, double dirY, double speed);
   void PhysicsFrame();
+  void SlideReadyPuck();
   void Settle();
   void NextTurn();
   void OpponentShot();

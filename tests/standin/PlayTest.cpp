@@ -41,8 +41,11 @@ void Click(Game& g, const Rect& r) {
   g.MouseUp(p);
 }
 
+// A shot as a hand plays it: the pointer rests half a second at the grab
+// point (the waiting puck slides under it), presses, drags and releases.
 void Drag(Game& g, Point from, Point to) {
   g.MouseMove(from);
+  g.Step(kFramesPerSecond / 2);
   g.MouseDown(from);
   g.MouseMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
   g.MouseMove(to);
@@ -169,6 +172,56 @@ TEST(StandinPlay, ScoreIsTheValueOfTheCellThePuckRestsIn) {
   EXPECT_EQ(g.LastPoints(), 10);
   EXPECT_EQ(g.Score(), 10);
   EXPECT_EQ(g.ShotsLeft(), 7);
+}
+
+TEST(StandinPlay, APressTakesThePuckOnlyOnThePuck) {
+  const int ly = Game::LaunchLineY();
+  struct Case {
+    Point press;
+    bool takes;
+  };
+  // The puck waits at x = 250 on the launch line; its radius is 9.5.
+  const Case cases[] = {
+      {{250, ly}, true},      {{259, ly}, true},  {{241, ly}, true},       {{250, ly + 9}, true},
+      {{256, ly - 6}, true},  {{260, ly}, false}, {{250, ly + 10}, false}, {{250, ly - 12}, false},
+      {{257, ly + 7}, false}, {{150, ly}, false}, {{330, ly + 20}, false}, {{250, ly - 100}, false},
+  };
+  for (const Case& c : cases) {
+    Game g(Scripted(ScreenKind::kTable));
+    g.MakeReady(250);
+    g.MouseDown(c.press);
+    EXPECT_EQ(g.Phase() == TablePhase::kDragging, c.takes) << c.press.x << "," << c.press.y;
+    // A drag and release after a press beside the puck shoots nothing.
+    g.MouseMove({c.press.x, c.press.y + 60});
+    g.MouseUp({c.press.x, c.press.y + 60});
+    EXPECT_EQ(g.Phase() == TablePhase::kMoving, c.takes) << c.press.x << "," << c.press.y;
+    EXPECT_EQ(g.ShotsLeft(), c.takes ? 7 : 8);
+  }
+
+  // The waiting puck slides under the pointer along the launch line while
+  // the pointer is over the launch zone, a few pixels a frame; a press where
+  // it has not yet arrived misses it.
+  Game g(Scripted(ScreenKind::kTable));
+  g.MakeReady(250);
+  g.MouseMove({170, ly + 20});  // over the zone, below the line
+  g.MouseDown({170, ly});
+  EXPECT_EQ(g.Phase(), TablePhase::kReady);
+  g.MouseUp({170, ly});
+  g.Step(1);
+  ASSERT_TRUE(g.Truth().readyPuck);
+  EXPECT_GT(g.Truth().readyPuck->x, 170);
+  EXPECT_LT(g.Truth().readyPuck->x, 250);
+  g.Step(kFramesPerSecond / 2);
+  EXPECT_EQ(g.Truth().readyPuck->x, 170);
+  EXPECT_EQ(g.Truth().readyPuck->y, ly);
+  g.MouseDown({170, ly});
+  EXPECT_EQ(g.Phase(), TablePhase::kDragging);
+  // Outside the launch zone the pointer leaves the puck where it is.
+  Game h(Scripted(ScreenKind::kTable));
+  h.MakeReady(250);
+  h.MouseMove({170, ly - 60});
+  h.Step(kFramesPerSecond);
+  EXPECT_EQ(h.Truth().readyPuck->x, 250);
 }
 
 TEST(StandinPlay, ButtonsRespondToClicksInsideOnly) {
