@@ -66,7 +66,7 @@ Point OriginOf(ScreenKind s) {
     case ScreenKind::kPractice:
       return {100, 80};
     case ScreenKind::kGameOver:
-      return {100, 300};
+      return {260, 420};
   }
   return {};
 }
@@ -157,6 +157,8 @@ void Game::GoTo(ScreenKind screen) {
     case ScreenKind::kGameOver:
       screen_ = screen;
       phase_ = TablePhase::kOver;
+      endForm_ = EndForm::kScreen;
+      overFrames_ = 0;
       return;
     default:
       screen_ = screen;
@@ -176,9 +178,9 @@ void Game::NewGame() {
   shotsLeft_ = options_.shotsPerGame;
   shotsTaken_ = 0;
   playerRed_ = Chance(0.5);
-  overForm_ =
-      static_cast<GameOverForm>(options_.gameOverForm >= 0 ? options_.gameOverForm : Random(0, 2));
+  overForm_ = GameOverForm::kPanel;
   overBar_ = options_.gameOverBar >= 0 ? options_.gameOverBar : Random(0, 2);
+  overLook_ = options_.gameOverLook >= 0 ? options_.gameOverLook : Random(0, 2);
   phase_ = TablePhase::kWaitGo;
   lastRest_.reset();
   lastPoints_ = 0;
@@ -213,6 +215,7 @@ void Game::MakeReady(int x, bool red) {
   if (screen_ != ScreenKind::kTable && screen_ != ScreenKind::kPractice) NewGame();
   playerRed_ = red;
   readyX_ = x >= 0 ? x : OriginOf(screen_).x + 195;
+  ++readyPucks_;
   phase_ = TablePhase::kReady;
   turnFrames_ = 0;
 }
@@ -231,11 +234,22 @@ void Game::ClearPucks() {
 }
 
 void Game::EndGame(GameOverForm form, int bar) {
-  options_.gameOverForm = static_cast<int>(form);
-  options_.gameOverBar = bar;
-  overForm_ = form;
   overBar_ = bar;
-  FinishGame();
+  switch (form) {
+    case GameOverForm::kPanel:
+      FinishGame(EndForm::kPanel);
+      break;
+    case GameOverForm::kButton:
+      FinishGame(EndForm::kButton);
+      break;
+    case GameOverForm::kScreen:
+      FinishGame(EndForm::kScreen);
+      break;
+  }
+}
+
+void Game::EndGameAs(EndForm form) {
+  FinishGame(form);
 }
 
 void Game::ShowOkButton() {
@@ -247,6 +261,7 @@ void Game::ShowOkButton() {
 void Game::Step(int frames) {
   for (int f = 0; f < frames; ++f) {
     ++frame_;
+    if (phase_ == TablePhase::kOver) AdvanceEnd();
     const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
     if (!table) continue;
     if (phase_ == TablePhase::kMoving || phase_ == TablePhase::kOpponent) {
@@ -325,6 +340,7 @@ void Game::Settle() {
     ++shotsTaken_;
     phase_ = shotsTaken_ % 5 == 0 ? TablePhase::kWaitOk : TablePhase::kReady;
     readyX_ = o.x + Random(120, 270);
+    ++readyPucks_;
     turnFrames_ = 0;
     return;
   }
@@ -334,7 +350,16 @@ void Game::Settle() {
 
 void Game::NextTurn() {
   if (shotsLeft_ <= 0) {
-    FinishGame();
+    EndForm form = EndForm::kPanel;
+    if (options_.endForm >= 0 && options_.endForm < kEndFormCount) {
+      form = static_cast<EndForm>(options_.endForm);
+    } else {
+      const int settles = options_.gameOverForm >= 0 ? options_.gameOverForm : Random(0, 2);
+      form = settles == 1   ? EndForm::kPanelThenButton
+             : settles == 2 ? EndForm::kPanelThenScreen
+                            : EndForm::kPanel;
+    }
+    FinishGame(form);
     return;
   }
   if (options_.opponent && shotsTaken_ > 0 && Chance(0.4)) {
@@ -343,6 +368,7 @@ void Game::NextTurn() {
   }
   phase_ = TablePhase::kReady;
   readyX_ = OriginOf(screen_).x + Random(120, 270);
+  ++readyPucks_;
   turnFrames_ = 0;
   if (options_.randomPrompts && Chance(0.08)) OpenPrompt(PromptKind::kJoiningPlayer);
 }
@@ -368,13 +394,54 @@ void Game::OpponentShot() {
   turnFrames_ = 0;
 }
 
-void Game::FinishGame() {
+void Game::FinishGame(EndForm form) {
   phase_ = TablePhase::kOver;
   tokensWon_ = score_ * 2;
   ++gamesFinished_;
   finishedScores_.push_back(score_);
-  if (overForm_ == GameOverForm::kScreen) screen_ = ScreenKind::kGameOver;
+  ends_.push_back({form, score_, tokensWon_});
+  endForm_ = form;
+  overFrames_ = 0;
+  switch (form) {
+    case EndForm::kPanel:
+    case EndForm::kPanelThenButton:
+    case EndForm::kPanelThenScreen:
+      overForm_ = GameOverForm::kPanel;
+      break;
+    case EndForm::kButton:
+      overForm_ = GameOverForm::kButton;
+      break;
+    case EndForm::kScreen:
+    case EndForm::kScreenLeftThird:
+      overForm_ = GameOverForm::kScreen;
+      screen_ = ScreenKind::kGameOver;
+      break;
+    case EndForm::kPlayAgainOnly:
+      overForm_ = GameOverForm::kPanel;  // not drawn: the window is the only sign
+      OpenPrompt(PromptKind::kPlayAgain);
+      break;
+  }
+}
+
+// The end after the results panel has shown long enough: the form it
+// settles on, and perhaps a "Play Again?" window.
+void Game::AdvanceEnd() {
+  if (++overFrames_ != options_.panelFrames) return;
+  if (endForm_ == EndForm::kPlayAgainOnly || endForm_ == EndForm::kScreenLeftThird) return;
+  if (endForm_ == EndForm::kPanelThenButton) overForm_ = GameOverForm::kButton;
+  if (endForm_ == EndForm::kPanelThenScreen) {
+    overForm_ = GameOverForm::kScreen;
+    screen_ = ScreenKind::kGameOver;
+  }
   if (options_.randomPrompts && Chance(0.5)) OpenPrompt(PromptKind::kPlayAgain);
+}
+
+Point Game::GameOverBar() const {
+  if (screen_ == ScreenKind::kGameOver) {
+    return endForm_ == EndForm::kScreenLeftThird ? GameOverLeftThirdBar()
+                                                 : OriginOf(ScreenKind::kGameOver);
+  }
+  return TableGameOverBar();
 }
 
 void Game::Shoot(Point grab, Point release) {
@@ -416,8 +483,9 @@ std::optional<Rect> Game::ButtonRect(int position) const {
       if (table && phase_ == TablePhase::kWaitOk) return OkButtonFace(o);
       break;
     case 14:
-      if (screen_ == ScreenKind::kGameOver) return GameOverButtonFace(o);
-      if (screen_ == ScreenKind::kTable && phase_ == TablePhase::kOver) {
+      if (screen_ == ScreenKind::kGameOver) return GameOverButtonFace(GameOverBar());
+      if (screen_ == ScreenKind::kTable && phase_ == TablePhase::kOver &&
+          endForm_ != EndForm::kPlayAgainOnly) {
         if (overForm_ == GameOverForm::kButton) return GameOverButtonFace(TableGameOverBar());
         if (overForm_ == GameOverForm::kPanel) return ResultsButtonFace(TableResultsMarker());
       }
@@ -497,6 +565,7 @@ void Game::PressButton(int pos) {
       if (pos == 9 && practice_) ClearPucks();
       phase_ = TablePhase::kReady;
       readyX_ = OriginOf(screen_).x + Random(120, 270);
+      ++readyPucks_;
       turnFrames_ = 0;
       break;
     default:
@@ -532,6 +601,7 @@ void Game::AnswerPrompt(PromptKind kind, int position) {
       if ((screen_ == ScreenKind::kTable) && phase_ == TablePhase::kWaitGo) {
         phase_ = TablePhase::kReady;
         readyX_ = OriginOf(screen_).x + Random(120, 270);
+        ++readyPucks_;
         turnFrames_ = 0;
       }
       break;
@@ -593,6 +663,7 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
   t.shotsLeft = shotsLeft_;
   t.gamesFinished = gamesFinished_;
   t.finishedScores = finishedScores_;
+  t.ends = ends_;
   t.playerShots = playerShots_;
   t.lastRestCell = lastRestCell_;
   t.answers = answers_;
@@ -615,7 +686,8 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
       show(13, ReadyButtonFace());
       break;
     case ScreenKind::kGameOver:
-      PaintGameOverScreen(bmp, overBar_, score_, tokensWon_, placements);
+      t.origin = GameOverBar();
+      PaintGameOverScreen(bmp, t.origin, overBar_, overLook_, score_, tokensWon_, placements);
       show(14, GameOverButtonFace(t.origin));
       break;
     case ScreenKind::kTable:
@@ -678,13 +750,15 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
       break;
     }
     case TablePhase::kOver:
+      if (endForm_ == EndForm::kPlayAgainOnly) break;
       if (overForm_ == GameOverForm::kButton) {
-        PaintGameOverWidget(bmp, TableGameOverBar(), 0, pl);
+        PaintGameOverWidget(bmp, TableGameOverBar(), overBar_, overLook_, pl);
         show(14, GameOverButtonFace(TableGameOverBar()));
         t->overlay = Rect{TableGameOverBar().x - 12, TableGameOverBar().y - 22,
                           TableGameOverBar().x + 162, TableGameOverBar().y + 25};
       } else if (overForm_ == GameOverForm::kPanel) {
-        const int digits = options_.panelDigits >= 0 ? options_.panelDigits : gamesFinished_ % 3;
+        const int digits =
+            options_.panelDigits >= 0 ? options_.panelDigits : gamesFinished_ % kDigitSizeCount;
         PaintResultsPanel(bmp, TableResultsMarker(), score_, tokensWon_,
                           static_cast<DigitSize>(digits), pl);
         show(14, ResultsButtonFace(TableResultsMarker()));

@@ -299,7 +299,7 @@ Level Build(const Values& v, std::vector<std::pair<int, Block>> blocks, std::vec
 }  // namespace
 
 int LevelCount() {
-  return 4;
+  return 5;
 }
 
 Level MakeLevel(int index, Point o) {
@@ -363,6 +363,7 @@ Level MakeLevel(int index, Point o) {
                     0, 0,  0, 0,  0},
                    {{7, Block::kTree}},
                    {{199, {263, 200}}, {219, {323, 200}}, {205, {215, 136}}, {191, {295, 290}}}, o);
+    case 3:
     default:
       // A field of bumpers.
       return Build({0, 0,  1, 0,  0,  //

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "States.h"
 #include "standin/Prompts.h"
 #include "standin/Screens.h"
+#include "standin/StandinBrowser.h"
 #include "standin/Table.h"
 
 namespace corvane::standin {
@@ -314,6 +317,124 @@ TEST(StandinPlay, WholeGameThroughTheMouse) {
   Click(g, over.clickRects[14]);
   EXPECT_EQ(g.Phase(), TablePhase::kWaitGo);
   EXPECT_EQ(g.Score(), 0);
+}
+
+bool Shows(const GroundTruth& t, int templateId) {
+  return std::any_of(t.placements.begin(), t.placements.end(),
+                     [&](const TemplatePlacement& p) { return p.id == templateId; });
+}
+
+bool ShowsBar(const GroundTruth& t) {
+  return Shows(t, 998) || Shows(t, 997) || Shows(t, 996);
+}
+
+// Plays the game on through the mouse until it ends: buttons, and straight
+// shots from wherever the puck waits.
+void PlayToTheEnd(Game& g) {
+  for (int turn = 0; turn < 60 && g.Phase() != TablePhase::kOver; ++turn) {
+    const GroundTruth t = g.Truth();
+    if (t.state[9] == 'X') {
+      Click(g, t.clickRects[9]);
+    } else if (t.state[12] == 'X') {
+      Click(g, t.clickRects[12]);
+    } else if (t.state[16] == 'X') {
+      const Point grab{t.readyPuck->x, Game::LaunchLineY()};
+      Drag(g, grab, {grab.x + turn % 7 - 3, grab.y + 40 + 5 * (turn % 9)});
+    }
+    RunUntilSettled(g);
+  }
+}
+
+TEST(StandinEnds, EveryEndShowsTheResultsPanelFirstThenTheFormItSettlesOn) {
+  std::set<EndForm> settled;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    Options o;
+    o.seed = seed;
+    o.start = ScreenKind::kTable;
+    o.shotsPerGame = 2;
+    Game g(o);
+    for (int game = 0; game < 3; ++game) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << ", game " << game);
+      PlayToTheEnd(g);
+      ASSERT_EQ(g.Phase(), TablePhase::kOver);
+      const EndRecord end = g.Ends().back();
+      EXPECT_EQ(end.score, g.Score());
+      EXPECT_EQ(end.tokens, g.TokensWon());
+      EXPECT_EQ(g.Truth().ends, g.Ends());
+      // The results panel with its numbers at their places, and no
+      // "Play Again?" window, for the whole panel time (3 s) ...
+      for (int frame = 0; frame < o.panelFrames; ++frame) {
+        const GroundTruth t = g.Truth();
+        ASSERT_TRUE(Shows(t, 211) && t.state[14] == 'X' && !ShowsBar(t)) << "frame " << frame;
+        ASSERT_FALSE(g.PromptOpen(PromptKind::kPlayAgain)) << "frame " << frame;
+        g.Step();
+      }
+      // ... then the form it settles on.
+      const GroundTruth t = g.Truth();
+      settled.insert(end.form);
+      switch (end.form) {
+        case EndForm::kPanel:
+          EXPECT_TRUE(Shows(t, 211) && t.screen == ScreenKind::kTable);
+          break;
+        case EndForm::kPanelThenButton:
+          EXPECT_TRUE(ShowsBar(t) && !Shows(t, 211) && t.screen == ScreenKind::kTable);
+          break;
+        case EndForm::kPanelThenScreen:
+          EXPECT_TRUE(ShowsBar(t) && t.screen == ScreenKind::kGameOver);
+          // Its anchor lies right of the browser window's left third.
+          EXPECT_GE(t.origin.x + StandinBrowser::kGameLeft, StandinBrowser::kWidth / 3);
+          break;
+        default:
+          ADD_FAILURE() << "a scripted end in ordinary play: " << static_cast<int>(end.form);
+      }
+      EXPECT_EQ(t.state[14], 'X');
+      // Answered: its own button, or the window when one opened.
+      if (g.PromptOpen(PromptKind::kPlayAgain)) {
+        const PromptButton& b = LayoutOf(PromptKind::kPlayAgain).buttons[0];
+        g.PromptMouseDown(PromptKind::kPlayAgain, b.face.Center());
+        g.PromptMouseUp(PromptKind::kPlayAgain, b.face.Center());
+      } else {
+        Click(g, t.clickRects[14]);
+      }
+      ASSERT_NE(g.Phase(), TablePhase::kOver);
+    }
+  }
+  EXPECT_EQ(settled.size(), 3u);
+}
+
+TEST(StandinEnds, ScriptedEndsTheCountingRulesPassOver) {
+  // "Play Again?" with the end, and no form on the table.
+  Game a(Scripted(ScreenKind::kTable));
+  a.SetScore(17);
+  a.EndGameAs(EndForm::kPlayAgainOnly);
+  EXPECT_TRUE(a.PromptOpen(PromptKind::kPlayAgain));
+  EXPECT_EQ(a.Truth().state[14], '.');
+  EXPECT_FALSE(Shows(a.Truth(), 211));
+  ASSERT_EQ(a.Ends().size(), 1u);
+  EXPECT_EQ(a.Ends()[0], (EndRecord{EndForm::kPlayAgainOnly, 17, 34}));
+  a.Step(10 * kFramesPerSecond);
+  EXPECT_EQ(a.Truth().state[14], '.');
+
+  // The game-over screen at once, its anchor in the browser window's left third.
+  Game b(Scripted(ScreenKind::kTable));
+  b.SetScore(9);
+  b.EndGameAs(EndForm::kScreenLeftThird);
+  const GroundTruth t = b.Truth();
+  EXPECT_EQ(t.screen, ScreenKind::kGameOver);
+  EXPECT_EQ(t.state[14], 'X');
+  EXPECT_LT(t.origin.x + StandinBrowser::kGameLeft, StandinBrowser::kWidth / 3);
+  EXPECT_EQ(b.Ends()[0], (EndRecord{EndForm::kScreenLeftThird, 9, 18}));
+  b.Step(10 * kFramesPerSecond);
+  EXPECT_EQ(b.Truth().origin, t.origin);
+
+  // Ordinary play never ends so; Options::endForm scripts every end.
+  Options o = Scripted(ScreenKind::kTable);
+  o.shotsPerGame = 1;
+  o.endForm = static_cast<int>(EndForm::kScreenLeftThird);
+  Game c(o);
+  PlayToTheEnd(c);
+  ASSERT_EQ(c.Ends().size(), 1u);
+  EXPECT_EQ(c.Ends()[0].form, EndForm::kScreenLeftThird);
 }
 
 TEST(StandinPlay, IdenticalSeedsRenderIdentically) {

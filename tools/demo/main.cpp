@@ -95,17 +95,24 @@ int main(int argc, char** argv) {
   std::printf("AutoPlay %s after %d game(s)\n",
               stopped ? "stopped by itself" : "did not stop as planned",
               session.TheGame().GamesFinished());
-  std::printf("Statistics: %s, %s, %s\n", GamesText(GamesCount).c_str(),
+  const std::vector<standin::EndRecord> ends = session.Ends();
+  const rig::GameTotals own = rig::TotalsOf(ends);
+  const rig::CountedByRules rules = rig::CountByRules(ends);
+  const rig::AimFigure open = session.AimOnOpenPaths();
+  std::printf("The stand-in: %d games finished, best score %d, tokens won %d\n", own.games,
+              own.bestScore, own.tokens);
+  std::printf("Corvane:      %s, %s, %s\n", GamesText(GamesCount).c_str(),
               HiScoreText(HighScore).c_str(), TokensText(TokensTotal).c_str());
   std::printf(
-      "  the stand-in: %d game(s) finished, %d of them countable by the program's rules "
-      "(an end shown with a \"Play Again?\" window or on the separate game-over screen "
-      "adds no game); best score %d and tokens %d on the results panels it could read\n",
-      session.TheGame().GamesFinished(), session.ExpectedGamesCount(), session.ExpectedHighScore(),
-      session.ExpectedTokensTotal());
-  std::printf("Average score per game: %.2f\n", session.AverageScore());
-  std::printf("Aim accuracy: %.1f %% of %d shots came to rest in the cell aimed at\n",
-              100.0 * aim.Share(), aim.shots);
+      "  by the counting rules from the stand-in's ends: %d games, best score %d, tokens %d "
+      "(%s)\n",
+      rules.games, rules.highScore, rules.tokens,
+      rules == rig::CountedByRules{GamesCount, HighScore, TokensTotal} ? "equal" : "NOT EQUAL");
+  std::printf("Average score per game: %.2f\n", own.averageScore);
+  std::printf(
+      "Shots at rest in the aimed cell: %d of %d (%.1f %%); on paths the engine judged "
+      "open: %d of %d (%.1f %%)\n",
+      aim.inCell, aim.shots, 100.0 * aim.Share(), open.inCell, open.shots, 100.0 * open.Share());
   std::printf("Prompt windows: %zu opened; shots played while one was open: %d\n",
               session.Prompts().size(), session.ShotsWhilePromptOpen());
   std::printf("Autoplay tick (scan, statistics, engine call): %.2f ms mean, %.2f ms max over %d\n",
