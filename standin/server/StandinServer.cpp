@@ -246,6 +246,8 @@ std::string StandinServer::Control(const std::string& what, int a) {
     game_.EndGame(static_cast<GameOverForm>(a));
   } else if (what == "endas" && a >= 0 && a < kEndFormCount) {
     game_.EndGameAs(static_cast<EndForm>(a));
+  } else if (what == "endform" && a >= -1 && a < kEndFormCount) {
+    game_.SetEndForm(a);
   } else {
     return "unknown control";
   }
