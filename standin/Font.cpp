@@ -359,15 +359,22 @@ const DigitSample kDigitSamples[47] = {
 
 namespace {
 
-// The sample drawn for each digit, per size: one complete, consistent set.
-const DigitSample& SampleFor(int digit, DigitSize size) {
-  // Large: samples 13..22; small: 23..34; medium: 35..46.
+// The sample drawn for a digit, per size: large, small and medium are each
+// one complete, consistent set; tall takes the samples of a digit that has
+// several in turn, by `turn`.
+const DigitSample& SampleFor(int digit, DigitSize size, int turn = 0) {
+  // Large: samples 13..22; small: 23..34; medium: 35..46; tall: 0..12.
   int first = 13, last = 22;
   if (size == DigitSize::kSmall) first = 23, last = 34;
   if (size == DigitSize::kMedium) first = 35, last = 46;
+  if (size == DigitSize::kTall) first = 0, last = 12;
   const char ch = static_cast<char>('0' + digit);
+  int count = 0;
   for (int i = first; i <= last; ++i)
-    if (kDigitSamples[i].ch == ch) return kDigitSamples[i];
+    if (kDigitSamples[i].ch == ch) ++count;
+  int skip = count > 0 ? turn % count : 0;
+  for (int i = first; i <= last; ++i)
+    if (kDigitSamples[i].ch == ch && skip-- == 0) return kDigitSamples[i];
   return kDigitSamples[first];
 }
 
@@ -380,6 +387,7 @@ std::string DigitsOf(int number) {
 int DigitRows(DigitSize size) {
   switch (size) {
     case DigitSize::kLarge:
+    case DigitSize::kTall:
       return 13;
     case DigitSize::kSmall:
       return 9;
@@ -391,15 +399,17 @@ int DigitRows(DigitSize size) {
 
 int NumberWidth(int number, DigitSize size) {
   int w = 0;
+  int turn = number;
   for (char c : DigitsOf(number))
-    w += static_cast<int>(std::strlen(SampleFor(c - '0', size).rows[0]));
+    w += static_cast<int>(std::strlen(SampleFor(c - '0', size, turn++).rows[0]));
   return w;
 }
 
 int DrawNumber(Bitmap& bmp, int x, int y, int number, DigitSize size, Pixel ink) {
   int cx = x;
+  int turn = number;
   for (char c : DigitsOf(number)) {
-    const DigitSample& s = SampleFor(c - '0', size);
+    const DigitSample& s = SampleFor(c - '0', size, turn++);
     const int w = static_cast<int>(std::strlen(s.rows[0]));
     for (int row = 0; row < 13 && s.rows[row] != nullptr; ++row)
       for (int col = 0; col < w; ++col)

@@ -25,7 +25,10 @@ int DrawOutlinedText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink
                      int scale = 1);
 
 // ---- Digits of the game-over screen ----------------------------------------
-enum class DigitSize { kLarge, kSmall, kMedium };  // 13, 9 and 10 rows
+// 13, 9 and 10 rows; kTall: the other set of 13-row shapes (samples 0..12,
+// two shapes of 5 and three of 1, taken in turn along the number).
+enum class DigitSize { kLarge, kSmall, kMedium, kTall };
+constexpr int kDigitSizeCount = 4;
 
 int DigitRows(DigitSize size);
 // Width of the number's picture: the glyph pictures side by side (each has an

@@ -13,82 +13,25 @@ namespace corvane::standin {
 
 namespace {
 
-constexpr double kFriction = 0.15;  // speed lost per frame, pixels per frame
-constexpr double kPuckRadius = 9.5;
-constexpr double kBumperRadius = 5.5;
 constexpr int kFoulLine = 305;  // pucks resting below origin.y + this leave the table
 constexpr int kMaxMovingFrames = 30 * kFramesPerSecond;
+// The waiting puck slides under the pointer along the launch line, at most
+// this many pixels a frame, within [origin.x + kSlideLeft, origin.x + kSlideRight].
+constexpr int kSlidePerFrame = 12;
+constexpr int kSlideLeft = 62;
+constexpr int kSlideRight = 328;
+// The bumper's drawn disc: the pixels with dx² + dy² <= 30 around its centre.
+constexpr double kBumperRadius = 5.5;
 
-// Distance a puck starting at speed s travels before it stops.
-double FreeTravel(double s) {
-  double total = 0;
-  // Frame by frame as the simulation slows a puck down.
-  // NOLINTNEXTLINE(cert-flp30-c,clang-analyzer-security.FloatLoopCounter)
-  for (double v = s; v > 0; v -= kFriction)
-    total += v;
-  return total;
-}
-
-// The starting speed that makes a puck travel `distance` pixels.
-double SpeedFor(double distance) {
-  if (distance <= 0) return 0;
-  double lo = 0, hi = 1;
-  while (FreeTravel(hi) < distance)
-    hi *= 2;
-  for (int i = 0; i < 60; ++i) {
+// The pull that sends a puck `distance` pixels on an open table (the
+// opponent aims by the table's own physics).
+double PullFor(double distance, bool practice) {
+  double lo = 0, hi = 400;
+  for (int i = 0; i < 50; ++i) {
     const double mid = (lo + hi) / 2;
-    (FreeTravel(mid) < distance ? lo : hi) = mid;
+    (Game::Reach(mid, practice) < distance ? lo : hi) = mid;
   }
   return (lo + hi) / 2;
-}
-
-// Pushes a puck out of the rectangle's pixels and reflects its velocity.
-bool CollideRect(Puck& p, const Rect& r, double restitution) {
-  const double left = r.x1 - 0.5, right = r.x2 + 0.5, top = r.y1 - 0.5, bottom = r.y2 + 0.5;
-  const double qx = std::clamp(p.x, left, right);
-  const double qy = std::clamp(p.y, top, bottom);
-  double nx = p.x - qx, ny = p.y - qy;
-  double d = std::hypot(nx, ny);
-  if (d >= kPuckRadius) return false;
-  if (d < 1e-9) {
-    // Centre inside: leave along the shortest way out.
-    const double pen[4] = {p.x - left, right - p.x, p.y - top, bottom - p.y};
-    const int side = static_cast<int>(std::min_element(pen, pen + 4) - pen);
-    nx = side == 0 ? -1 : side == 1 ? 1 : 0;
-    ny = side == 2 ? -1 : side == 3 ? 1 : 0;
-    const double qx2 = side == 0 ? left : side == 1 ? right : p.x;
-    const double qy2 = side == 2 ? top : side == 3 ? bottom : p.y;
-    p.x = qx2 + nx * kPuckRadius;
-    p.y = qy2 + ny * kPuckRadius;
-  } else {
-    nx /= d;
-    ny /= d;
-    p.x = qx + nx * kPuckRadius;
-    p.y = qy + ny * kPuckRadius;
-  }
-  const double vn = p.vx * nx + p.vy * ny;
-  if (vn < 0) {
-    p.vx -= (1 + restitution) * vn * nx;
-    p.vy -= (1 + restitution) * vn * ny;
-  }
-  return true;
-}
-
-bool CollideCircle(Puck& p, double cx, double cy, double radius, double restitution) {
-  double nx = p.x - cx, ny = p.y - cy;
-  const double d = std::hypot(nx, ny);
-  const double reach = kPuckRadius + radius;
-  if (d >= reach || d < 1e-9) return false;
-  nx /= d;
-  ny /= d;
-  p.x = cx + nx * reach;
-  p.y = cy + ny * reach;
-  const double vn = p.vx * nx + p.vy * ny;
-  if (vn < 0) {
-    p.vx -= (1 + restitution) * vn * nx;
-    p.vy -= (1 + restitution) * vn * ny;
-  }
-  return true;
 }
 
 }  // namespace
@@ -123,13 +66,9 @@ Point OriginOf(ScreenKind s) {
     case ScreenKind::kPractice:
       return {100, 80};
     case ScreenKind::kGameOver:
-      return {100, 300};
+      return {260, 420};
   }
   return {};
-}
-
-Point Puck::Center() const {
-  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
 
 GroundTruth GroundTruth::Shifted(int dx, int dy) const {
@@ -174,9 +113,30 @@ int Game::LaunchLineY() {
   return z.y1 + (z.y2 - z.y1) / 2;
 }
 
-double Game::ShotDistance(double pull, bool practice) {
-  const double p = practice ? pull / 2 : pull;
-  return std::max(0.0, (p - 0.5) / 0.255);
+double Game::Reach(double pull, bool practice) {
+  return physics::FreeTravel(physics::LaunchSpeed(pull, practice));
+}
+
+std::vector<physics::Obstacle> Game::Obstacles() const {
+  using physics::Obstacle;
+  std::vector<Obstacle> out;
+  for (const Piece& piece : level_.pieces) {
+    const PieceSpec* spec = FindPiece(piece.id);
+    const Rect d = piece.Drawn();
+    if (spec && spec->bumper) {
+      out.push_back(Obstacle::Disc(d.x1 + 5, d.y1 + 5, kBumperRadius, physics::kBumperBounce));
+    } else {
+      out.push_back(Obstacle::Box(d, physics::kWallBounce));
+    }
+  }
+  const Point o = OriginOf(screen_);
+  for (int i = 0; i < 30; ++i) {
+    const Block b = level_.blocks[i];
+    if (b == Block::kNone) continue;
+    out.push_back(Obstacle::Box(BlockRect(b, CellRect(o, i % kColumns, i / kColumns)),
+                                physics::kBlockBounce, BlockCorner(b)));
+  }
+  return out;
 }
 
 void Game::GoTo(ScreenKind screen) {
@@ -197,6 +157,8 @@ void Game::GoTo(ScreenKind screen) {
     case ScreenKind::kGameOver:
       screen_ = screen;
       phase_ = TablePhase::kOver;
+      endForm_ = EndForm::kScreen;
+      overFrames_ = 0;
       return;
     default:
       screen_ = screen;
@@ -216,9 +178,9 @@ void Game::NewGame() {
   shotsLeft_ = options_.shotsPerGame;
   shotsTaken_ = 0;
   playerRed_ = Chance(0.5);
-  overForm_ =
-      static_cast<GameOverForm>(options_.gameOverForm >= 0 ? options_.gameOverForm : Random(0, 2));
+  overForm_ = GameOverForm::kPanel;
   overBar_ = options_.gameOverBar >= 0 ? options_.gameOverBar : Random(0, 2);
+  overLook_ = options_.gameOverLook >= 0 ? options_.gameOverLook : Random(0, 2);
   phase_ = TablePhase::kWaitGo;
   lastRest_.reset();
   lastPoints_ = 0;
@@ -253,6 +215,7 @@ void Game::MakeReady(int x, bool red) {
   if (screen_ != ScreenKind::kTable && screen_ != ScreenKind::kPractice) NewGame();
   playerRed_ = red;
   readyX_ = x >= 0 ? x : OriginOf(screen_).x + 195;
+  ++readyPucks_;
   phase_ = TablePhase::kReady;
   turnFrames_ = 0;
 }
@@ -271,11 +234,22 @@ void Game::ClearPucks() {
 }
 
 void Game::EndGame(GameOverForm form, int bar) {
-  options_.gameOverForm = static_cast<int>(form);
-  options_.gameOverBar = bar;
-  overForm_ = form;
   overBar_ = bar;
-  FinishGame();
+  switch (form) {
+    case GameOverForm::kPanel:
+      FinishGame(EndForm::kPanel);
+      break;
+    case GameOverForm::kButton:
+      FinishGame(EndForm::kButton);
+      break;
+    case GameOverForm::kScreen:
+      FinishGame(EndForm::kScreen);
+      break;
+  }
+}
+
+void Game::EndGameAs(EndForm form) {
+  FinishGame(form);
 }
 
 void Game::ShowOkButton() {
@@ -287,6 +261,7 @@ void Game::ShowOkButton() {
 void Game::Step(int frames) {
   for (int f = 0; f < frames; ++f) {
     ++frame_;
+    if (phase_ == TablePhase::kOver) AdvanceEnd();
     const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
     if (!table) continue;
     if (phase_ == TablePhase::kMoving || phase_ == TablePhase::kOpponent) {
@@ -295,7 +270,10 @@ void Game::Step(int frames) {
       const bool moving =
           std::any_of(pucks_.begin(), pucks_.end(), [](const Puck& p) { return p.Moving(); });
       if (!moving || turnFrames_ > kMaxMovingFrames) Settle();
-    } else if (phase_ == TablePhase::kReady && !practice_) {
+    } else if (phase_ == TablePhase::kReady) {
+      SlideReadyPuck();
+    }
+    if (phase_ == TablePhase::kReady && !practice_) {
       if (PromptOpen(PromptKind::kExtendTurnTime)) {
         if (++extendFrames_ >= options_.promptFrames) AnswerPrompt(PromptKind::kExtendTurnTime, 5);
       } else if (++turnFrames_ >= options_.turnFrames) {
@@ -305,82 +283,24 @@ void Game::Step(int frames) {
   }
 }
 
-void Game::Launch(Puck& p, double dirX, double dirY, double distance) {
+void Game::SlideReadyPuck() {
+  const Point o = OriginOf(screen_);
+  if (!LaunchZoneAt(o).Contains(cursor_)) return;
+  const int to = std::clamp(cursor_.x, o.x + kSlideLeft, o.x + kSlideRight);
+  readyX_ += std::clamp(to - readyX_, -kSlidePerFrame, kSlidePerFrame);
+}
+
+void Game::Launch(Puck& p, double dirX, double dirY, double speed) {
   const double len = std::hypot(dirX, dirY);
   if (len < 1e-9) return;
-  const double s = SpeedFor(distance);
-  p.vx = dirX / len * s;
-  p.vy = dirY / len * s;
+  p.vx = dirX / len * speed;
+  p.vy = dirY / len * speed;
 }
 
 void Game::PhysicsFrame() {
   const Point o = OriginOf(screen_);
   const Rect field{o.x + 53, o.y - 56, o.x + 340, o.y + 387};
-  double maxSpeed = 0;
-  for (const Puck& p : pucks_)
-    maxSpeed = std::max(maxSpeed, std::hypot(p.vx, p.vy));
-  const int n = std::max(1, static_cast<int>(std::ceil(maxSpeed / 0.5)));
-  for (int sub = 0; sub < n; ++sub) {
-    for (Puck& p : pucks_) {
-      if (!p.Moving()) continue;
-      p.x += p.vx / n;
-      p.y += p.vy / n;
-      // Cushions.
-      const double e = 0.4;
-      if (p.x - kPuckRadius < field.x1 - 0.5)
-        p.x = field.x1 - 0.5 + kPuckRadius, p.vx = std::abs(p.vx) * e;
-      if (p.x + kPuckRadius > field.x2 + 0.5)
-        p.x = field.x2 + 0.5 - kPuckRadius, p.vx = -std::abs(p.vx) * e;
-      if (p.y - kPuckRadius < field.y1 - 0.5)
-        p.y = field.y1 - 0.5 + kPuckRadius, p.vy = std::abs(p.vy) * e;
-      if (p.y + kPuckRadius > field.y2 + 0.5)
-        p.y = field.y2 + 0.5 - kPuckRadius, p.vy = -std::abs(p.vy) * e;
-      for (const Piece& piece : level_.pieces) {
-        const PieceSpec* spec = FindPiece(piece.id);
-        if (spec && spec->bumper) {
-          const Rect d = piece.Drawn();
-          CollideCircle(p, d.x1 + 5, d.y1 + 5, kBumperRadius, 1.0);
-        } else {
-          CollideRect(p, piece.Drawn(), 0.5);
-        }
-      }
-      for (int i = 0; i < 30; ++i)
-        if (level_.blocks[i] != Block::kNone)
-          CollideRect(p, BlockRect(level_.blocks[i], CellRect(o, i % kColumns, i / kColumns)), 0.3);
-    }
-    for (std::size_t i = 0; i < pucks_.size(); ++i)
-      for (std::size_t j = i + 1; j < pucks_.size(); ++j) {
-        Puck& a = pucks_[i];
-        Puck& b = pucks_[j];
-        double nx = b.x - a.x, ny = b.y - a.y;
-        const double d = std::hypot(nx, ny);
-        if (d >= 2 * kPuckRadius || d < 1e-9) continue;
-        nx /= d;
-        ny /= d;
-        const double rel = (a.vx - b.vx) * nx + (a.vy - b.vy) * ny;
-        if (rel > 0) {
-          const double impulse = (1 + 0.9) / 2 * rel;
-          a.vx -= impulse * nx;
-          a.vy -= impulse * ny;
-          b.vx += impulse * nx;
-          b.vy += impulse * ny;
-        }
-        const double push = (2 * kPuckRadius - d) / 2;
-        a.x -= nx * push;
-        a.y -= ny * push;
-        b.x += nx * push;
-        b.y += ny * push;
-      }
-  }
-  for (Puck& p : pucks_) {
-    const double s = std::hypot(p.vx, p.vy);
-    if (s <= kFriction) {
-      p.vx = p.vy = 0;
-    } else {
-      p.vx *= (s - kFriction) / s;
-      p.vy *= (s - kFriction) / s;
-    }
-  }
+  physics::StepFrame(pucks_, Obstacles(), field);
 }
 
 void Game::Settle() {
@@ -420,6 +340,7 @@ void Game::Settle() {
     ++shotsTaken_;
     phase_ = shotsTaken_ % 5 == 0 ? TablePhase::kWaitOk : TablePhase::kReady;
     readyX_ = o.x + Random(120, 270);
+    ++readyPucks_;
     turnFrames_ = 0;
     return;
   }
@@ -429,7 +350,16 @@ void Game::Settle() {
 
 void Game::NextTurn() {
   if (shotsLeft_ <= 0) {
-    FinishGame();
+    EndForm form = EndForm::kPanel;
+    if (options_.endForm >= 0 && options_.endForm < kEndFormCount) {
+      form = static_cast<EndForm>(options_.endForm);
+    } else {
+      const int settles = options_.gameOverForm >= 0 ? options_.gameOverForm : Random(0, 2);
+      form = settles == 1   ? EndForm::kPanelThenButton
+             : settles == 2 ? EndForm::kPanelThenScreen
+                            : EndForm::kPanel;
+    }
+    FinishGame(form);
     return;
   }
   if (options_.opponent && shotsTaken_ > 0 && Chance(0.4)) {
@@ -438,6 +368,7 @@ void Game::NextTurn() {
   }
   phase_ = TablePhase::kReady;
   readyX_ = OriginOf(screen_).x + Random(120, 270);
+  ++readyPucks_;
   turnFrames_ = 0;
   if (options_.randomPrompts && Chance(0.08)) OpenPrompt(PromptKind::kJoiningPlayer);
 }
@@ -456,30 +387,71 @@ void Game::OpponentShot() {
   p.red = !playerRed_;
   const double aimX = t.x + Random(-12, 12) - p.x;
   const double aimY = t.y + Random(-12, 12) - p.y;
-  Launch(p, aimX, aimY, std::hypot(aimX, aimY));
+  Launch(p, aimX, aimY, physics::LaunchSpeed(PullFor(std::hypot(aimX, aimY), false), false));
   pucks_.push_back(p);
   shotPuck_ = -1;
   phase_ = TablePhase::kOpponent;
   turnFrames_ = 0;
 }
 
-void Game::FinishGame() {
+void Game::FinishGame(EndForm form) {
   phase_ = TablePhase::kOver;
   tokensWon_ = score_ * 2;
   ++gamesFinished_;
   finishedScores_.push_back(score_);
-  if (overForm_ == GameOverForm::kScreen) screen_ = ScreenKind::kGameOver;
+  ends_.push_back({form, score_, tokensWon_});
+  endForm_ = form;
+  overFrames_ = 0;
+  switch (form) {
+    case EndForm::kPanel:
+    case EndForm::kPanelThenButton:
+    case EndForm::kPanelThenScreen:
+      overForm_ = GameOverForm::kPanel;
+      break;
+    case EndForm::kButton:
+      overForm_ = GameOverForm::kButton;
+      break;
+    case EndForm::kScreen:
+    case EndForm::kScreenLeftThird:
+      overForm_ = GameOverForm::kScreen;
+      screen_ = ScreenKind::kGameOver;
+      break;
+    case EndForm::kPlayAgainOnly:
+      overForm_ = GameOverForm::kPanel;  // not drawn: the window is the only sign
+      OpenPrompt(PromptKind::kPlayAgain);
+      break;
+  }
+}
+
+// The end after the results panel has shown long enough: the form it
+// settles on, and perhaps a "Play Again?" window.
+void Game::AdvanceEnd() {
+  if (++overFrames_ != options_.panelFrames) return;
+  if (endForm_ == EndForm::kPlayAgainOnly || endForm_ == EndForm::kScreenLeftThird) return;
+  if (endForm_ == EndForm::kPanelThenButton) overForm_ = GameOverForm::kButton;
+  if (endForm_ == EndForm::kPanelThenScreen) {
+    overForm_ = GameOverForm::kScreen;
+    screen_ = ScreenKind::kGameOver;
+  }
   if (options_.randomPrompts && Chance(0.5)) OpenPrompt(PromptKind::kPlayAgain);
+}
+
+Point Game::GameOverBar() const {
+  if (screen_ == ScreenKind::kGameOver) {
+    return endForm_ == EndForm::kScreenLeftThird ? GameOverLeftThirdBar()
+                                                 : OriginOf(ScreenKind::kGameOver);
+  }
+  return TableGameOverBar();
 }
 
 void Game::Shoot(Point grab, Point release) {
   const Point o = OriginOf(screen_);
   const double pull = std::hypot(grab.x - release.x, grab.y - release.y);
   Puck p;
-  p.x = std::clamp(grab.x, o.x + 63, o.x + 330);
+  p.x = std::clamp(readyX_, o.x + kSlideLeft, o.x + kSlideRight);
   p.y = LaunchLineY();
   p.red = playerRed_;
-  Launch(p, grab.x - release.x, grab.y - release.y, ShotDistance(pull, practice_));
+  Launch(p, grab.x - release.x, grab.y - release.y, physics::LaunchSpeed(pull, practice_));
   pucks_.push_back(p);
   shotPuck_ = static_cast<int>(pucks_.size()) - 1;
   ++shotsTaken_;
@@ -511,8 +483,9 @@ std::optional<Rect> Game::ButtonRect(int position) const {
       if (table && phase_ == TablePhase::kWaitOk) return OkButtonFace(o);
       break;
     case 14:
-      if (screen_ == ScreenKind::kGameOver) return GameOverButtonFace(o);
-      if (screen_ == ScreenKind::kTable && phase_ == TablePhase::kOver) {
+      if (screen_ == ScreenKind::kGameOver) return GameOverButtonFace(GameOverBar());
+      if (screen_ == ScreenKind::kTable && phase_ == TablePhase::kOver &&
+          endForm_ != EndForm::kPlayAgainOnly) {
         if (overForm_ == GameOverForm::kButton) return GameOverButtonFace(TableGameOverBar());
         if (overForm_ == GameOverForm::kPanel) return ResultsButtonFace(TableResultsMarker());
       }
@@ -541,10 +514,11 @@ void Game::MouseDown(Point p) {
       return;
     }
   }
+  // The puck is taken only by a press on it; a press beside it does nothing.
   const bool table = screen_ == ScreenKind::kTable || screen_ == ScreenKind::kPractice;
-  if (table && phase_ == TablePhase::kReady && LaunchZoneAt(OriginOf(screen_)).Contains(p)) {
-    const Point o = OriginOf(screen_);
-    grab_ = {std::clamp(p.x, o.x + 63, o.x + 330), LaunchLineY()};
+  if (table && phase_ == TablePhase::kReady &&
+      std::hypot(p.x - readyX_, p.y - LaunchLineY()) <= physics::kPuckRadius) {
+    grab_ = p;
     dragPos_ = p;
     phase_ = TablePhase::kDragging;
   }
@@ -591,6 +565,7 @@ void Game::PressButton(int pos) {
       if (pos == 9 && practice_) ClearPucks();
       phase_ = TablePhase::kReady;
       readyX_ = OriginOf(screen_).x + Random(120, 270);
+      ++readyPucks_;
       turnFrames_ = 0;
       break;
     default:
@@ -626,6 +601,7 @@ void Game::AnswerPrompt(PromptKind kind, int position) {
       if ((screen_ == ScreenKind::kTable) && phase_ == TablePhase::kWaitGo) {
         phase_ = TablePhase::kReady;
         readyX_ = OriginOf(screen_).x + Random(120, 270);
+        ++readyPucks_;
         turnFrames_ = 0;
       }
       break;
@@ -687,6 +663,7 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
   t.shotsLeft = shotsLeft_;
   t.gamesFinished = gamesFinished_;
   t.finishedScores = finishedScores_;
+  t.ends = ends_;
   t.playerShots = playerShots_;
   t.lastRestCell = lastRestCell_;
   t.answers = answers_;
@@ -709,7 +686,8 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
       show(13, ReadyButtonFace());
       break;
     case ScreenKind::kGameOver:
-      PaintGameOverScreen(bmp, overBar_, score_, tokensWon_, placements);
+      t.origin = GameOverBar();
+      PaintGameOverScreen(bmp, t.origin, overBar_, overLook_, score_, tokensWon_, placements);
       show(14, GameOverButtonFace(t.origin));
       break;
     case ScreenKind::kTable:
@@ -764,18 +742,23 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
       show(16, LaunchZoneAt(o));
       break;
     }
-    case TablePhase::kDragging:
-      Line(bmp, grab_.x, grab_.y, dragPos_.x, dragPos_.y, MakePixel(230, 230, 230));
-      DrawPuck(bmp, dragPos_.x, dragPos_.y, playerRed_);
+    case TablePhase::kDragging: {
+      // The puck follows the hand, held where it was taken.
+      const Point held{readyX_ + dragPos_.x - grab_.x, ly + dragPos_.y - grab_.y};
+      Line(bmp, readyX_, ly, held.x, held.y, MakePixel(230, 230, 230));
+      DrawPuck(bmp, held.x, held.y, playerRed_);
       break;
+    }
     case TablePhase::kOver:
+      if (endForm_ == EndForm::kPlayAgainOnly) break;
       if (overForm_ == GameOverForm::kButton) {
-        PaintGameOverWidget(bmp, TableGameOverBar(), 0, pl);
+        PaintGameOverWidget(bmp, TableGameOverBar(), overBar_, overLook_, pl);
         show(14, GameOverButtonFace(TableGameOverBar()));
         t->overlay = Rect{TableGameOverBar().x - 12, TableGameOverBar().y - 22,
                           TableGameOverBar().x + 162, TableGameOverBar().y + 25};
       } else if (overForm_ == GameOverForm::kPanel) {
-        const int digits = options_.panelDigits >= 0 ? options_.panelDigits : gamesFinished_ % 3;
+        const int digits =
+            options_.panelDigits >= 0 ? options_.panelDigits : gamesFinished_ % kDigitSizeCount;
         PaintResultsPanel(bmp, TableResultsMarker(), score_, tokensWon_,
                           static_cast<DigitSize>(digits), pl);
         show(14, ResultsButtonFace(TableResultsMarker()));

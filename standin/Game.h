@@ -21,6 +21,7 @@
 
 #include "image/Bitmap.h"
 #include "standin/Geometry.h"
+#include "standin/Physics.h"
 #include "standin/Prompts.h"
 #include "standin/Table.h"
 
@@ -36,11 +37,35 @@ int LayoutKindOf(ScreenKind s);
 // The game origin of each screen (the anchor point the screen reader finds).
 Point OriginOf(ScreenKind s);
 
-// How a finished game shows its end.
+// The game-over forms a finished game shows.
 enum class GameOverForm {
   kPanel,   // results panel on the table: marker 211, score, tokens won, button
   kButton,  // the game-over button drawn over the table (bar 998 beside a dark button)
-  kScreen,  // the game-over screen of its own (bar 998, 997 or 996)
+  kScreen,  // the game-over screen of its own (bar 998, 997 or 996, and the results)
+};
+
+// How a game's end went on screen. In ordinary play every end shows the
+// results panel first, for Options::panelFrames, and only then may the
+// game-over button or screen replace it or a "Play Again?" window open. The
+// other forms are scripted only: shown at once (pictures for the screen
+// tests), or the two ends that the counting rules pass over.
+enum class EndForm {
+  kPanel,            // the results panel until it is answered
+  kPanelThenButton,  // the results panel, then the game-over button over the table
+  kPanelThenScreen,  // the results panel, then the game-over screen of its own
+  kButton,           // scripted: the game-over button at once, no numbers
+  kScreen,           // scripted: the game-over screen at once
+  kPlayAgainOnly,    // scripted: no form; "Play Again?" opens with the end
+  kScreenLeftThird,  // scripted: the game-over screen at once, its anchor in the left third
+};
+constexpr int kEndFormCount = 7;
+
+// One finished game: how its end was shown and its numbers.
+struct EndRecord {
+  EndForm form = EndForm::kPanel;
+  int score = 0;
+  int tokens = 0;
+  bool operator==(const EndRecord&) const = default;
 };
 
 // Phases of the table screens.
@@ -52,16 +77,6 @@ enum class TablePhase {
   kOpponent,  // the opponent's puck is moving
   kWaitOk,    // the OK button (marker 212) waits for a click
   kOver,      // the game has ended (table shows its end)
-};
-
-struct Puck {
-  double x = 0;
-  double y = 0;
-  double vx = 0;
-  double vy = 0;
-  bool red = false;
-  bool Moving() const { return vx != 0 || vy != 0; }
-  Point Center() const;
 };
 
 struct Options {
@@ -77,8 +92,18 @@ struct Options {
   int turnFrames = 60 * kFramesPerSecond;
   int promptFrames = 20 * kFramesPerSecond;
   // -1: chosen from the seed per game.
-  int gameOverForm = -1;  // GameOverForm as int
-  int gameOverBar = -1;   // 0: bar 998, 1: 997, 2: 996 (form kScreen)
+  // The form the end settles on after the results panel (GameOverForm as
+  // int): the panel stays, or the game-over button or screen follows it.
+  int gameOverForm = -1;
+  int gameOverBar = -1;  // 0: bar 998, 1: 997, 2: 996
+  // The game-over button's look (both pass the screen reader's colour
+  // tests): 0 a dark grey button with orange all round, 1 a black button,
+  // 2 orange only above the bar.
+  int gameOverLook = -1;
+  // Every end (EndForm as int), scripted ends included; -1 for ordinary play.
+  int endForm = -1;
+  // How long the results panel shows before anything else happens.
+  int panelFrames = 3 * kFramesPerSecond;
   // Digit size of the results panel's numbers (DigitSize as int); -1 takes
   // the three sizes in turn, game after game.
   int panelDigits = -1;
@@ -122,6 +147,7 @@ struct GroundTruth {
   int shotsLeft = 0;
   int gamesFinished = 0;
   std::vector<int> finishedScores;  // the score of each finished game, in order
+  std::vector<EndRecord> ends;      // each finished game's end, in order
   int playerShots = 0;              // the player's shots that came to rest (not in practice)
   int lastRestCell = -1;            // the cell (0..29) the last of them rested in; -1 off the cells
   // Every prompt answered, in order: the prompt and the button's position.
@@ -169,7 +195,11 @@ class Game {
   // Places a resting puck on the table.
   void AddPuck(Point center, bool red);
   void ClearPucks();
+  // Ends the game now showing `form` at once (EndForm kPanel, kButton or
+  // kScreen), with bar `bar` for the button and the screen.
   void EndGame(GameOverForm form, int bar = 0);
+  // Ends the game now the way `form` says.
+  void EndGameAs(EndForm form);
   void SetScore(int score) { score_ = score; }
   void ShowOkButton();
 
@@ -181,6 +211,12 @@ class Game {
   int TokensWon() const { return tokensWon_; }
   int ShotsLeft() const { return shotsLeft_; }
   int GamesFinished() const { return gamesFinished_; }
+  const std::vector<EndRecord>& Ends() const { return ends_; }
+  // How many pucks have been put in the launch zone for the player so far
+  // (tells one waiting puck from the next).
+  int ReadyPucks() const { return readyPucks_; }
+  // The way later games end (EndForm as int; -1 for ordinary play).
+  void SetEndForm(int form) { options_.endForm = form; }
   // The result of the player's last shot: where its puck came to rest (or
   // nullopt when it left the table) and the points it scored.
   std::optional<Point> LastRest() const { return lastRest_; }
@@ -189,20 +225,29 @@ class Game {
   // The launch line and zone of the table screens.
   static Rect LaunchZone();
   static int LaunchLineY();
-  // Distance a pull of `pull` pixels sends the puck on the game table (the
-  // practice table sends it half as far).
-  static double ShotDistance(double pull, bool practice);
+  // How far a pull of `pull` pixels sends the puck on an open table, by the
+  // table's own physics (the practice table's band is half as stiff).
+  static double Reach(double pull, bool practice);
+  // The obstacles of the current table as the pucks meet them.
+  std::vector<physics::Obstacle> Obstacles() const;
 
-  // Shoots the ready puck as a press at grab, drag and release at release.
+  // Shoots the ready puck as a press at grab, drag and release at release:
+  // it leaves from where it waits along (grab - release), as fast as the
+  // pull's length asks. (Through the mouse, a press must hit the puck; the
+  // waiting puck slides under the pointer along the launch line while the
+  // pointer is over the launch zone.)
   void Shoot(Point grab, Point release);
 
  private:
-  void Launch(Puck& p, double dirX, double dirY, double distance);
+  void Launch(Puck& p, double dirX, double dirY, double speed);
   void PhysicsFrame();
+  void SlideReadyPuck();
   void Settle();
   void NextTurn();
   void OpponentShot();
-  void FinishGame();
+  void FinishGame(EndForm form);
+  void AdvanceEnd();
+  Point GameOverBar() const;
   void PressButton(int position);
   void AnswerPrompt(PromptKind kind, int position);
   bool HoverReadyButton() const;
@@ -233,8 +278,13 @@ class Game {
   int turnFrames_ = 0;
   int extendFrames_ = 0;
   bool practice_ = false;
-  GameOverForm overForm_ = GameOverForm::kPanel;
+  GameOverForm overForm_ = GameOverForm::kPanel;  // the form shown now
   int overBar_ = 0;
+  int overLook_ = 0;
+  EndForm endForm_ = EndForm::kPanel;
+  int overFrames_ = 0;  // frames since the game ended
+  int readyPucks_ = 0;
+  std::vector<EndRecord> ends_;
   std::optional<Point> lastRest_;
   int lastPoints_ = 0;
   int lastRestCell_ = -1;

@@ -127,10 +127,13 @@ Rect GameOverButtonFace(Point b) {
   return {b.x + 30, b.y - 12, b.x + 152, b.y + 15};
 }
 
-void PaintGameOverWidget(Bitmap& bmp, Point b, int variant, Placements& out) {
-  RoundRect(bmp, {b.x - 12, b.y - 22, b.x + 162, b.y + 25}, 6, MakePixel(20, 40, 90), kOrange, 3);
+void PaintGameOverWidget(Bitmap& bmp, Point b, int variant, int look, Placements& out) {
+  // Look 2 keeps its orange to the top edge; look 1 has a black button.
+  const Rect widget{b.x - 12, b.y - 22, b.x + 162, b.y + 25};
+  RoundRect(bmp, widget, 6, MakePixel(20, 40, 90), look == 2 ? MakePixel(150, 90, 40) : kOrange, 3);
+  if (look == 2) Fill(bmp, {widget.x1 + 6, widget.y1, widget.x2 - 6, widget.y1 + 2}, kOrange);
   const Rect face = GameOverButtonFace(b);
-  Fill(bmp, face, kDark);
+  Fill(bmp, face, look == 1 ? MakePixel(0, 0, 0) : kDark);
   CentredText(bmp, face.Center().x, b.y - 3, "PLAY AGAIN", kWhite);
   if (variant == 1) {
     const Rect bar = RectCenteredAt(b, 6, 25);
@@ -151,17 +154,20 @@ void PaintGameOverWidget(Bitmap& bmp, Point b, int variant, Placements& out) {
   }
 }
 
-void PaintGameOverScreen(Bitmap& bmp, int variant, int score, int tokens, Placements& out) {
+Point GameOverLeftThirdBar() {
+  return {60, 420};
+}
+
+Point GameOverResultsMarker() {
+  return {40, 100};
+}
+
+void PaintGameOverScreen(Bitmap& bmp, Point bar, int variant, int look, int score, int tokens,
+                         Placements& out) {
   bmp.Fill(kGameBackground);
-  CentredText(bmp, kGameWidth / 2, 50, "GAME OVER", kWhite, 4);
-  const Rect box{140, 120, 340, 230};
-  Fill(bmp, box, kWhite);
-  Frame(bmp, box, MakePixel(60, 60, 80), 2);
-  DrawText(bmp, box.x1 + 14, box.y1 + 24, "SCORE", kGameBackground);
-  DrawNumber(bmp, box.x1 + 120, box.y1 + 20, score, DigitSize::kLarge, kRecogInk);
-  DrawText(bmp, box.x1 + 14, box.y1 + 70, "TOKENS WON", kGameBackground);
-  DrawNumber(bmp, box.x1 + 120, box.y1 + 68, tokens, DigitSize::kMedium, kRecogInk);
-  PaintGameOverWidget(bmp, OriginOf(ScreenKind::kGameOver), variant, out);
+  CentredText(bmp, kGameWidth / 2, 40, "GAME OVER", kWhite, 4);
+  PaintResultsPanel(bmp, GameOverResultsMarker(), score, tokens, DigitSize::kLarge, out, false);
+  PaintGameOverWidget(bmp, bar, variant, look, out);
 }
 
 Point TableGameOverBar() {
@@ -182,7 +188,7 @@ Rect ResultsPanel(Point m) {
 }
 
 void PaintResultsPanel(Bitmap& bmp, Point m, int score, int tokens, DigitSize digits,
-                       Placements& out) {
+                       Placements& out, bool withButton) {
   RoundRect(bmp, ResultsPanel(m), 8, kWhite, MakePixel(60, 60, 80), 2);
   const Rect marker = RectCenteredAt(m, 11, 9);
   Fill(bmp, marker, MakePixel(120, 40, 160));
@@ -193,6 +199,7 @@ void PaintResultsPanel(Bitmap& bmp, Point m, int score, int tokens, DigitSize di
   DrawNumber(bmp, m.x + 137, m.y + 94, score, digits, kRecogInk);
   DrawText(bmp, m.x + 20, m.y + 182, "TOKENS WON", kGameBackground);
   DrawNumber(bmp, m.x + 148, m.y + 179, tokens, digits, kRecogInk);
+  if (!withButton) return;
   const Rect face = ResultsButtonFace(m);
   Fill(bmp, face, MakePixel(20, 40, 120));
   Frame(bmp, face, MakePixel(120, 140, 200));

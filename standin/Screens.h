@@ -28,7 +28,12 @@ Rect LobbyPracticeFace();  // opens the practice table
 Rect ReadyButtonFace();    // position 13
 // Game-over widget around the bar centre (fx, fy): the dark button.
 Rect GameOverButtonFace(Point bar);
-Point TableGameOverBar();    // first form on the table
+Point TableGameOverBar();  // first form on the table
+// The bar of the game-over screen put in the left third of the browser
+// window (the ordinary one is OriginOf(ScreenKind::kGameOver)).
+Point GameOverLeftThirdBar();
+// The results on the game-over screen (marker 211 centre).
+Point GameOverResultsMarker();
 Point TableResultsMarker();  // second form on the table (211 centre)
 Rect ResultsButtonFace(Point marker);
 Rect ResultsPanel(Point marker);
@@ -40,10 +45,15 @@ Rect OkButtonFace(Point origin);
 void PaintTitle(Bitmap& bmp, Placements& out);
 void PaintLobby(Bitmap& bmp, Placements& out);
 void PaintReady(Bitmap& bmp, bool hover, Placements& out);
-void PaintGameOverWidget(Bitmap& bmp, Point bar, int variant, Placements& out);
-void PaintGameOverScreen(Bitmap& bmp, int variant, int score, int tokens, Placements& out);
+// The game-over button with its bar (variant 0: 998, 1: 997, 2: 996) in
+// one of its looks (Options::gameOverLook).
+void PaintGameOverWidget(Bitmap& bmp, Point bar, int variant, int look, Placements& out);
+void PaintGameOverScreen(Bitmap& bmp, Point bar, int variant, int look, int score, int tokens,
+                         Placements& out);
+// The results (marker 211, score and tokens won at their fixed places), with
+// or without the panel's own play-again button.
 void PaintResultsPanel(Bitmap& bmp, Point marker, int score, int tokens, DigitSize digits,
-                       Placements& out);
+                       Placements& out, bool withButton = true);
 // The table frame: background, side panel with its anchor, cushions, cells,
 // foul line and launch zone.
 void PaintTableFrame(Bitmap& bmp, bool practice, const Level& level, Point origin, int score,

@@ -38,6 +38,17 @@ Rect BlockRect(Block b, const Rect& c) {
   return {};
 }
 
+int BlockCorner(Block b) {
+  switch (b) {
+    case Block::kBush:
+      return 10;
+    case Block::kTree:
+      return 12;
+    default:
+      return 0;
+  }
+}
+
 const std::vector<PieceSpec>& PieceSpecs() {
   static const std::vector<PieceSpec> specs = {
       {187, 10, 10, -6, -6, 6, 6, false},     {188, 7, 48, -6, -27, 6, 27, false},
@@ -177,7 +188,7 @@ void DrawCell(Bitmap& bmp, const Rect& c, int value, Block block) {
   const Rect b = BlockRect(block, c);
   switch (block) {
     case Block::kBush: {
-      RoundRect(bmp, b, 10, MakePixel(116, 144, 119), MakePixel(80, 100, 80), 2);
+      RoundRect(bmp, b, BlockCorner(block), MakePixel(116, 144, 119), MakePixel(80, 100, 80), 2);
       const Point m = b.Center();
       for (Point d : {Point{0, 0}, Point{-10, -8}, Point{10, -8}, Point{-10, 8}, Point{10, 8}})
         Disc(bmp, m.x + d.x, m.y + d.y, 6, MakePixel(129, 179, 126));
@@ -205,7 +216,7 @@ void DrawCell(Bitmap& bmp, const Rect& c, int value, Block block) {
       break;
     }
     case Block::kTree: {
-      RoundRect(bmp, b, 12, MakePixel(58, 184, 51), MakePixel(30, 110, 30), 2);
+      RoundRect(bmp, b, BlockCorner(block), MakePixel(58, 184, 51), MakePixel(30, 110, 30), 2);
       const Point m = b.Center();
       Fill(bmp, {m.x - 4, m.y - 7, m.x + 3, m.y + 7}, MakePixel(192, 150, 78));
       break;
@@ -288,7 +299,7 @@ Level Build(const Values& v, std::vector<std::pair<int, Block>> blocks, std::vec
 }  // namespace
 
 int LevelCount() {
-  return 4;
+  return 5;
 }
 
 Level MakeLevel(int index, Point o) {
@@ -352,6 +363,7 @@ Level MakeLevel(int index, Point o) {
                     0, 0,  0, 0,  0},
                    {{7, Block::kTree}},
                    {{199, {263, 200}}, {219, {323, 200}}, {205, {215, 136}}, {191, {295, 290}}}, o);
+    case 3:
     default:
       // A field of bumpers.
       return Build({0, 0,  1, 0,  0,  //

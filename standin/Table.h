@@ -28,6 +28,8 @@ enum class Block { kNone = 0, kBush = 1, kSun = 2, kIce = 3, kCrystal = 4, kTree
 // The obstacle a blocked cell puts on the table (also the rectangle the
 // reader reports for it).
 Rect BlockRect(Block b, const Rect& cell);
+// The radius of the rounded corners the blocker is drawn with (0: square).
+int BlockCorner(Block b);
 
 // A wall piece or bumper template and the blocker rectangle reported around
 // its match centre.

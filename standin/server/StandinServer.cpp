@@ -244,6 +244,10 @@ std::string StandinServer::Control(const std::string& what, int a) {
     game_.ClosePrompt(static_cast<PromptKind>(a));
   } else if (what == "end" && a >= 0 && a <= static_cast<int>(GameOverForm::kScreen)) {
     game_.EndGame(static_cast<GameOverForm>(a));
+  } else if (what == "endas" && a >= 0 && a < kEndFormCount) {
+    game_.EndGameAs(static_cast<EndForm>(a));
+  } else if (what == "endform" && a >= -1 && a < kEndFormCount) {
+    game_.SetEndForm(a);
   } else {
     return "unknown control";
   }
@@ -311,6 +315,11 @@ std::string StandinServer::TruthJson() {
     << ",\"finishedScores\":[";
   for (std::size_t i = 0; i < t.finishedScores.size(); ++i)
     o << (i > 0 ? "," : "") << t.finishedScores[i];
+  o << "],\"ends\":[";
+  for (std::size_t i = 0; i < t.ends.size(); ++i) {
+    o << (i > 0 ? "," : "") << "{\"form\":" << static_cast<int>(t.ends[i].form)
+      << ",\"score\":" << t.ends[i].score << ",\"tokens\":" << t.ends[i].tokens << '}';
+  }
   o << "],\"answers\":[";
   for (std::size_t i = 0; i < t.answers.size(); ++i) {
     o << (i > 0 ? "," : "") << '[' << static_cast<int>(t.answers[i].first) << ','

@@ -27,6 +27,9 @@
 //                              picture
 //   POST /control?do=...       scripting for tests: goto&screen=N, newgame,
 //                              ready, prompt&kind=N, close&kind=N, end&form=N
+//                              (GameOverForm, at once), endas&form=N (EndForm,
+//                              at once), endform&form=N (EndForm of the later
+//                              ends; -1 for the game's own)
 
 #include <atomic>
 #include <cstdint>

@@ -45,9 +45,9 @@ class StandinSession::ObservedBrowser : public StandinBrowser {
 
   void OnMouse(WindowId self, const VirtualMouseEvent& e) override {
     const TablePhase before = TheGame().Phase();
-    std::optional<standin::Point> readyBefore;
+    std::optional<int> readyBefore;
     if (e.kind == VirtualMouseEvent::Kind::kDown && before == TablePhase::kReady)
-      readyBefore = Truth().readyPuck;
+      readyBefore = TheGame().ReadyPucks();
     StandinBrowser::OnMouse(self, e);
     if (!e.primary || e.kind == VirtualMouseEvent::Kind::kMove) return;
     const TablePhase after = TheGame().Phase();
@@ -58,6 +58,7 @@ class StandinSession::ObservedBrowser : public StandinBrowser {
       ShotRecord shot;
       shot.pressMs = session_.desktop_.ElapsedMs();
       shot.aimed = HintPoints[2];
+      shot.openPath = EngineJudgesPathOpen(HintPoints[0], HintPoints[2]);
       shot.aimedCell = TableCellAt(
           {shot.aimed.x - StandinBrowser::kGameLeft, shot.aimed.y - StandinBrowser::kGameTop});
       shot.promptOpen = promptOpen;
@@ -174,8 +175,9 @@ void StandinSession::OnTimer(int id) {
   // The autoplay step and its finish look at the screen before they act.
   if (id == kTimerAutoPlayStep || id == kTimerStepFinish) {
     lastLookMs_ = desktop_.ElapsedMs();
-    lastLookPuck_ = browser_->TheGame().Phase() == TablePhase::kReady ? browser_->Truth().readyPuck
-                                                                      : std::nullopt;
+    lastLookPuck_ = browser_->TheGame().Phase() == TablePhase::kReady
+                        ? std::optional<int>(browser_->TheGame().ReadyPucks())
+                        : std::nullopt;
   }
   corvane_.controller.OnTimer(id);
   const auto end = Clock::now();
@@ -254,7 +256,8 @@ void StandinSession::ObservePrompts() {
     PromptRecord record;
     record.kind = kind;
     record.openedMs = now;
-    record.expected = ExpectedAnswer(kind);
+    // A window that opens while AutoPlay is off is nobody's to answer.
+    record.expected = AutoPlayOn ? ExpectedAnswer(kind) : -1;
     prompts_.push_back(record);
     open_.push_back({w, desktop_.WindowRect(w).value_or(ScreenRect{}), prompts_.size() - 1});
   }
@@ -274,22 +277,9 @@ void StandinSession::ObserveShots() {
 
 void StandinSession::ObserveGames() {
   const standin::Game& game = browser_->TheGame();
-  if (game.GamesFinished() <= gamesSeen_) return;
-  gamesSeen_ = game.GamesFinished();
-  const standin::GroundTruth truth = browser_->Truth();
-  FinishedGame g;
-  g.atMs = desktop_.ElapsedMs();
-  g.score = game.Score();
-  g.tokens = game.TokensWon();
-  g.playAgainWindow = game.PromptOpen(PromptKind::kPlayAgain);
-  g.form = game.Screen() == standin::ScreenKind::kGameOver ? standin::GameOverForm::kScreen
-                                                           : standin::GameOverForm::kButton;
-  for (const standin::TemplatePlacement& p : truth.placements) {
-    if (p.id == 211) g.form = standin::GameOverForm::kPanel;
-    if ((p.id == 998 || p.id == 997 || p.id == 996) && g.form == standin::GameOverForm::kScreen)
-      g.leftThird = p.rect.Center().x < StandinBrowser::kWidth / 3;
-  }
-  games_.push_back(g);
+  const std::vector<standin::EndRecord>& ends = game.Ends();
+  for (; gamesSeen_ < static_cast<int>(ends.size()); ++gamesSeen_)
+    games_.push_back({desktop_.ElapsedMs(), ends[static_cast<std::size_t>(gamesSeen_)]});
 }
 
 bool StandinSession::SeenPromptOpen() const {
@@ -300,33 +290,12 @@ bool StandinSession::SeenPromptOpen() const {
 
 // ---- Figures ------------------------------------------------------------------------------
 
-int StandinSession::ExpectedGamesCount() const {
-  return static_cast<int>(std::count_if(games_.begin(), games_.end(), [](const FinishedGame& g) {
-    return !g.playAgainWindow && !g.leftThird;
-  }));
-}
-
-int StandinSession::ExpectedHighScore() const {
-  int best = 0;
+std::vector<standin::EndRecord> StandinSession::Ends() const {
+  std::vector<standin::EndRecord> ends;
+  ends.reserve(games_.size());
   for (const FinishedGame& g : games_)
-    if (g.form == standin::GameOverForm::kPanel && !g.playAgainWindow)
-      best = std::max(best, g.score);
-  return best;
-}
-
-int StandinSession::ExpectedTokensTotal() const {
-  int total = 0;
-  for (const FinishedGame& g : games_)
-    if (g.form == standin::GameOverForm::kPanel && !g.playAgainWindow) total += g.tokens;
-  return total;
-}
-
-double StandinSession::AverageScore() const {
-  if (games_.empty()) return 0;
-  double sum = 0;
-  for (const FinishedGame& g : games_)
-    sum += g.score;
-  return sum / static_cast<double>(games_.size());
+    ends.push_back(g.end);
+  return ends;
 }
 
 double StandinSession::MeanDragMs() const {

@@ -54,21 +54,10 @@ struct PromptRecord {
   int presses = 0;  // presses inside the window
 };
 
-// One finished game, as the game showed its end.
+// One finished game, as the game showed its end (the stand-in's truth).
 struct FinishedGame {
   std::uint64_t atMs = 0;
-  int score = 0;
-  int tokens = 0;
-  standin::GameOverForm form = standin::GameOverForm::kPanel;
-  // A "Play Again?" window opened with the end of the game. The program
-  // handles that window first and plays again from it, so it never sees
-  // this game's end: the game is not counted.
-  bool playAgainWindow = false;
-  // The game-over screen of its own shows its anchor in the left third of the
-  // browser window: the program takes its numbers but counts no game. (The
-  // game-over button over the table leaves the table's layout in place, so
-  // that end is counted.)
-  bool leftThird = false;
+  standin::EndRecord end;
 };
 
 // The screen-state position of the button the settings choose for a prompt
@@ -115,16 +104,20 @@ class StandinSession {
   const std::vector<ShotRecord>& Shots() const { return shots_; }
   const std::vector<PromptRecord>& Prompts() const { return prompts_; }
   const std::vector<FinishedGame>& Games() const { return games_; }
-  // The statistics the program should show for the games so far: the games
-  // whose end it can count, and the best score and the total tokens of the
-  // results panels it sees (the other forms show no numbers it reads).
-  int ExpectedGamesCount() const;
-  int ExpectedHighScore() const;
-  int ExpectedTokensTotal() const;
+  // The stand-in's record of every finished game's end.
+  std::vector<standin::EndRecord> Ends() const;
+  // The statistics the program should show for the games so far: the
+  // game's ends by the counting rules (CountByRules).
+  CountedByRules Expected() const { return CountByRules(Ends()); }
+  int ExpectedGamesCount() const { return Expected().games; }
+  int ExpectedHighScore() const { return Expected().highScore; }
+  int ExpectedTokensTotal() const { return Expected().tokens; }
   // Mean score of the finished games.
-  double AverageScore() const;
-  // How many of the rested shots aimed at a cell stopped in it.
+  double AverageScore() const { return TotalsOf(Ends()).averageScore; }
+  // How many of the rested shots aimed at a cell stopped in it: all of them,
+  // and those whose path the engine judged open.
   AimFigure Aim() const { return AimAccuracy(shots_); }
+  AimFigure AimOnOpenPaths() const { return AimAccuracy(shots_, true); }
   // Mean virtual time from the press on the puck to its release.
   double MeanDragMs() const;
   // Shots pressed or released while a prompt window was open; of these, the
@@ -191,8 +184,8 @@ class StandinSession {
   std::size_t eventsSeen_ = 0;
   int gamesSeen_ = 0;
   std::optional<std::size_t> movingShot_;
-  std::uint64_t lastLookMs_ = 0;                // start of the last autoplay step or step finish
-  std::optional<standin::Point> lastLookPuck_;  // the ready puck then, if any
+  std::uint64_t lastLookMs_ = 0;     // start of the last autoplay step or step finish
+  std::optional<int> lastLookPuck_;  // the ready puck then (Game::ReadyPucks), if any
 
   // Timing.
   using Clock = std::chrono::steady_clock;

@@ -13,6 +13,7 @@
 
 #include "app/gui/QtTimerHost.h"
 #include "input/MoveExecution.h"
+#include "model/TableModel.h"
 #include "standin/Game.h"
 
 namespace corvane::showcase {
@@ -86,6 +87,7 @@ void Showcase::OnTimer(int id) {
     const standin::Point table = standin::OriginOf(standin::ScreenKind::kTable);
     pendingAim_ =
         rig::TableCellAt({LastShotAim.x - origin.x + table.x, LastShotAim.y - origin.y + table.y});
+    pendingOpen_ = rig::EngineJudgesPathOpen(HintPoints[0], LastShotAim);
   }
 }
 
@@ -95,12 +97,24 @@ void Showcase::WatchShots() {
   if (shots > playerShotsSeen_) {
     ShotRecord shot;
     shot.aimedCell = pendingAim_;
+    shot.openPath = pendingOpen_;
     shot.restCell = truth.value("lastRestCell", -1);
     shot.rested = true;
     shots_.push_back(shot);
     pendingAim_ = -1;
     playerShotsSeen_ = shots;
   }
+}
+
+std::vector<standin::EndRecord> EndsOf(const nlohmann::json& truth) {
+  std::vector<standin::EndRecord> ends;
+  for (const nlohmann::json& e : truth.value("ends", nlohmann::json::array())) {
+    const int form = e.value("form", 0);
+    if (form < 0 || form >= standin::kEndFormCount) continue;
+    ends.push_back(
+        {static_cast<standin::EndForm>(form), e.value("score", 0), e.value("tokens", 0)});
+  }
+  return ends;
 }
 
 nlohmann::json Showcase::Truth() const {

@@ -27,6 +27,7 @@
 #include "platform/x11/X11Platform.h"
 #include "rig/Figures.h"
 #include "stage/StandinStage.h"
+#include "standin/Game.h"
 
 class QWidget;
 
@@ -95,8 +96,12 @@ class Showcase {
   std::uint64_t searchesSeen_ = 0;
   std::vector<ShotRecord> shots_;
   int playerShotsSeen_ = 0;
-  int pendingAim_ = -1;  // aimed cell of a shot played but not yet at rest
+  int pendingAim_ = -1;       // aimed cell of a shot played but not yet at rest
+  bool pendingOpen_ = false;  // and whether the engine judged its path open
 };
+
+// The finished games' ends in the stand-in's truth (its "ends").
+std::vector<standin::EndRecord> EndsOf(const nlohmann::json& truth);
 
 // CPU time (user + system) of this process, in seconds.
 double ProcessCpuSeconds();

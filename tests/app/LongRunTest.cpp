@@ -69,13 +69,28 @@ const char* Name(PromptKind k) {
   return "?";
 }
 
-// The scenario: the prompt settings of the current block of games, and
-// "Extend Turn Time" opened at the third turn of every game while the puck
-// waits.
-void InstallScenario(StandinSession& session, int shotsPerGame, int blockLength) {
+// The end of game `index` (from 0): every fifth game from the second ends
+// only through a "Play Again?" window, every fifth from the fourth on the
+// game-over screen with its anchor in the left third (the two ends the
+// counting rules pass over); the others, and always the last, as the game
+// chooses in ordinary play (the results panel first).
+int EndFormOf(int index, int games) {
+  if (index == games - 1) return -1;
+  if (index % 5 == 1) return static_cast<int>(standin::EndForm::kPlayAgainOnly);
+  if (index % 5 == 3) return static_cast<int>(standin::EndForm::kScreenLeftThird);
+  return -1;
+}
+
+// The scenario: the prompt settings of the current block of games, the end
+// of each game (EndFormOf), and "Extend Turn Time" opened at the third turn
+// of every game while the puck waits. With `games` 0 the ends are the
+// game's own.
+void InstallScenario(StandinSession& session, int shotsPerGame, int blockLength, int games) {
   standin::Game& game = session.TheGame();
-  session.SetFrameHook([&session, &game, shotsPerGame, blockLength, opened = -1]() mutable {
+  session.SetFrameHook([&session, &game, shotsPerGame, blockLength, games, opened = -1]() mutable {
     ApplyBlock(game.GamesFinished(), blockLength);
+    if (games > 0 && game.Phase() != TablePhase::kOver)
+      game.SetEndForm(EndFormOf(game.GamesFinished(), games));
     if (game.Screen() == standin::ScreenKind::kTable && game.Phase() == TablePhase::kReady &&
         game.ShotsLeft() == shotsPerGame - 2 && opened != game.GamesFinished()) {
       opened = game.GamesFinished();
@@ -90,6 +105,7 @@ void InstallScenario(StandinSession& session, int shotsPerGame, int blockLength)
 // prompt answered once with the button the settings chose and those the
 // settings leave alone never pressed. Returns the presses per position.
 std::map<int, int> ExpectRunMatchesGame(const StandinSession& session) {
+  // The statistics equal the truth's ends by the counting rules.
   EXPECT_EQ(GamesCount, session.ExpectedGamesCount());
   EXPECT_EQ(HighScore, session.ExpectedHighScore());
   EXPECT_EQ(TokensTotal, session.ExpectedTokensTotal());
@@ -139,7 +155,7 @@ TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
   options.corvane.settings.PlaySpeed = 1;
   StandinSession session(options);
   standin::Game& game = session.TheGame();
-  InstallScenario(session, options.game.shotsPerGame, kGames >= 25 ? 5 : 2);
+  InstallScenario(session, options.game.shotsPerGame, kGames >= 25 ? 5 : 2, kGames);
 
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.PressAutoPlay());
@@ -157,6 +173,20 @@ TEST(LongRunTest, AutoPlayOverManyGamesMatchesTheGame) {
   ASSERT_EQ(static_cast<int>(session.Games().size()), kGames);
 
   std::map<int, int> answers = ExpectRunMatchesGame(session);
+  // Every kind of end the run had, against the truth: the ordinary ones
+  // counted with their numbers, the two the rules pass over not counted.
+  std::map<standin::EndForm, int> forms;
+  for (const standin::EndRecord& e : session.Ends())
+    ++forms[e.form];
+  for (const auto& [form, n] : forms)
+    std::printf("end form %d: %d games\n", static_cast<int>(form), n);
+  EXPECT_GT(forms[standin::EndForm::kPlayAgainOnly], 0);
+  EXPECT_GT(forms[standin::EndForm::kScreenLeftThird], 0);
+  EXPECT_GT(forms[standin::EndForm::kPanel] + forms[standin::EndForm::kPanelThenButton] +
+                forms[standin::EndForm::kPanelThenScreen],
+            0);
+  EXPECT_EQ(GamesCount, kGames - forms[standin::EndForm::kPlayAgainOnly] -
+                            forms[standin::EndForm::kScreenLeftThird]);
   std::map<PromptKind, int> opened;
   for (const rig::PromptRecord& p : session.Prompts())
     ++opened[p.kind];
@@ -181,7 +211,7 @@ TEST(LongRunTest, PlayTimeLimitStopsAtTheEndOfTheGameAfterTheHour) {
   options.corvane.settings.PlayTime = 0;  // one hour
   StandinSession session(options);
   standin::Game& game = session.TheGame();
-  InstallScenario(session, options.game.shotsPerGame, 5);
+  InstallScenario(session, options.game.shotsPerGame, 5, 0);
 
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.PressAutoPlay());

@@ -5,9 +5,10 @@
 // Firefox ESR, one instance of the test each), on a private Xvfb with
 // openbox, driven by real clicks: Show Hint draws its markers, Play
 // Hint plays one shot, the options dialog's change takes effect after OK, AutoPlay plays three
-// games and answers the stand-in's prompt windows as the settings say, the statistics slots equal
-// the stand-in's own counts, Stop ends AutoPlay, and holding the mouse button still for three
-// seconds ends it too.
+// games (ending on the results panel, only through "Play Again?", and on the game-over screen in
+// the window's left third) and answers the stand-in's prompt windows as the settings say, the
+// statistics slots equal the stand-in's ends by the counting rules, Stop ends AutoPlay, and
+// holding the mouse button still for three seconds ends it too.
 
 #include <gtest/gtest.h>
 
@@ -139,27 +140,38 @@ TEST_P(EndToEnd, PlaysThreeGamesByRealClicksAndEveryControlWorks) {
   ASSERT_TRUE(show_->RunUntil(
       [&] { return show_->Truth().value("gamesFinished", 0) > finishedBefore; }, 120s));
   EXPECT_TRUE(PromptAnswered(standin::PromptKind::kMissingPlayer));
+  // The second game ends only through "Play Again?", the third on the
+  // game-over screen in the window's left third: neither is counted.
+  const auto endForm = [&](standin::EndForm f) {
+    return show_->Stage().Control("do=endform&form=" + std::to_string(static_cast<int>(f)));
+  };
+  ASSERT_TRUE(endForm(standin::EndForm::kPlayAgainOnly));
   ASSERT_TRUE(show_->RunUntil(
-      [&] { return show_->Truth().value("gamesFinished", 0) >= finishedBefore + 3; }, 240s))
+      [&] { return show_->Truth().value("gamesFinished", 0) >= finishedBefore + 2; }, 120s))
       << "status: " << window.SlotText(kSlotStatus).toStdString();
-  show_->RunFor(2s);  // the last results panel is read
+  ASSERT_TRUE(endForm(standin::EndForm::kScreenLeftThird));
+  ASSERT_TRUE(show_->RunUntil(
+      [&] { return show_->Truth().value("gamesFinished", 0) >= finishedBefore + 3; }, 120s))
+      << "status: " << window.SlotText(kSlotStatus).toStdString();
+  show_->RunFor(2s);  // the last game-over screen is read
 
   const nlohmann::json truth = show_->Truth();
   for (const auto& [kind, position] : AnswersSince(truth, answersBefore)) {
     EXPECT_EQ(position, rig::ExpectedAnswer(static_cast<standin::PromptKind>(kind)))
         << "prompt kind " << kind;
   }
-  EXPECT_EQ(AnswersSince(truth, answersBefore).size(), 2u);
-  std::vector<int> scores = truth.value("finishedScores", std::vector<int>{});
-  scores.erase(scores.begin(), scores.begin() + finishedBefore);
-  int best = 0, tokens = 0;
-  for (int s : scores) {
-    best = std::max(best, s);
-    tokens += 2 * s;
-  }
-  EXPECT_EQ(window.SlotText(kSlotGames), QString::fromStdString(GamesText(3)));
-  EXPECT_EQ(window.SlotText(kSlotHiScore), QString::fromStdString(HiScoreText(best)));
-  EXPECT_EQ(window.SlotText(kSlotTokens), QString::fromStdString(TokensText(tokens)));
+  // Joining Player, Missing Player and the second game's "Play Again?".
+  EXPECT_EQ(AnswersSince(truth, answersBefore).size(), 3u);
+  std::vector<standin::EndRecord> ends = showcase::EndsOf(truth);
+  ASSERT_EQ(static_cast<int>(ends.size()), finishedBefore + 3);
+  ends.erase(ends.begin(), ends.begin() + finishedBefore);
+  EXPECT_EQ(ends[1].form, standin::EndForm::kPlayAgainOnly);
+  EXPECT_EQ(ends[2].form, standin::EndForm::kScreenLeftThird);
+  const rig::CountedByRules expected = rig::CountByRules(ends);
+  EXPECT_EQ(expected.games, 1);
+  EXPECT_EQ(window.SlotText(kSlotGames), QString::fromStdString(GamesText(expected.games)));
+  EXPECT_EQ(window.SlotText(kSlotHiScore), QString::fromStdString(HiScoreText(expected.highScore)));
+  EXPECT_EQ(window.SlotText(kSlotTokens), QString::fromStdString(TokensText(expected.tokens)));
 
   // Stop.
   show_->Click(window.autoPlayButton);

@@ -7,6 +7,7 @@
 #include "platform/virtual/VirtualDesktop.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
+#include "standin/Font.h"
 #include "standin/StandinBrowser.h"
 
 namespace corvane {
@@ -42,8 +43,9 @@ class StandinScanTest : public ::testing::Test {
 
 TEST_F(StandinScanTest, ScoreAndTokensAreReadInEveryDigitSize) {
   // Tokens won are twice the score; five digits fill the tokens field.
-  const int scores[] = {0, 7, 10, 58, 105, 1234, 9876};
-  for (int digits = 0; digits < 3; ++digits) {
+  // 555 and its tokens 1110 take every shape of 5 and of 1 in the tall set.
+  const int scores[] = {0, 7, 10, 58, 105, 1234, 9876, 555};
+  for (int digits = 0; digits < standin::kDigitSizeCount; ++digits) {
     for (int score : scores) {
       SCOPED_TRACE(testing::Message() << "digits " << digits << ", score " << score);
       VirtualDesktop desktop(1280, 1024);

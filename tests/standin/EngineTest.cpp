@@ -81,7 +81,10 @@ TEST(StandinWithEngine, EngineShotsScoreWhatTheyAimAt) {
         if (CellRect(truth.origin, i % kColumns, i / kColumns)
                 .Contains(Point{result.pick.centre.x, result.pick.centre.y}))
           aimed = truth.cellValues[i];
+      // As the program's move execution plays it: half a second at the grab
+      // point (the waiting puck slides under the pointer), then the press.
       g.MouseMove({result.grab.x, result.grab.y});
+      g.Step(kFramesPerSecond / 2);
       g.MouseDown({result.grab.x, result.grab.y});
       g.MouseMove({result.pick.release.x, result.pick.release.y});
       g.MouseUp({result.pick.release.x, result.pick.release.y});
@@ -121,6 +124,8 @@ TEST(StandinWithEngine, PracticeShotsWithTheDoubledPullReachTheFarRow) {
     ShotRandom random(5);
     const ShotSearchResult result = SearchShots(table, random);
     ASSERT_FALSE(IsAbsent(result.grab));
+    g.MouseMove({result.grab.x, result.grab.y});
+    g.Step(kFramesPerSecond / 2);
     g.MouseDown({result.grab.x, result.grab.y});
     g.MouseUp({result.pick.release.x, result.pick.release.y});
     for (int i = 0; i < 3600 && g.Phase() == TablePhase::kMoving; ++i)

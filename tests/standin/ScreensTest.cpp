@@ -86,7 +86,7 @@ TEST(StandinScreens, AnchorsLocateEachScreen) {
   for (auto& [name, game] : RepresentativeStates()) {
     const GroundTruth truth = game.Truth();
     const Location loc = Locate(game.Render());
-    if (name == "table-over-button") {
+    if (name.rfind("table-over-button", 0) == 0) {
       // The game-over button drawn over the table is itself a kind-4 anchor.
       EXPECT_EQ(loc.kind, 4) << name;
       continue;
@@ -118,7 +118,7 @@ TEST(StandinScreens, KindFourTestsPassOnlyOnTheGameOverBar) {
   for (auto& [name, game] : RepresentativeStates()) {
     const Bitmap bmp = game.Render();
     const Location loc = Locate(bmp);
-    const bool over = name.rfind("game-over", 0) == 0 || name == "table-over-button";
+    const bool over = name.rfind("game-over", 0) == 0 || name.rfind("table-over-button", 0) == 0;
     EXPECT_EQ(loc.kind == 4, over) << name;
   }
 }
@@ -234,8 +234,10 @@ std::string ReadDigits(const Bitmap& bmp, const Rect& r, Pixel ink) {
 }
 
 TEST(StandinDigits, NumbersReadBackInEverySize) {
-  for (DigitSize size : {DigitSize::kLarge, DigitSize::kSmall, DigitSize::kMedium}) {
-    for (int number : {0, 1, 23, 456, 789, 1250}) {
+  for (DigitSize size :
+       {DigitSize::kLarge, DigitSize::kSmall, DigitSize::kMedium, DigitSize::kTall}) {
+    // 111 and 55 take every shape of 1 and of 5 in the tall set.
+    for (int number : {0, 1, 23, 456, 789, 1250, 111, 55}) {
       const int w = NumberWidth(number, size) + 4;
       Bitmap bmp(w, 20, MakePixel(255, 255, 255));
       DrawNumber(bmp, 2, 3, number, size, MakePixel(39, 33, 33));

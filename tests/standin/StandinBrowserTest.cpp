@@ -84,7 +84,7 @@ TEST_F(StandinBrowserTest, EveryScreenIsLocatedInTheBrowserWindow) {
     const GroundTruth truth = b.Truth();
     const Bitmap shot = CaptureWindow(b.Window());
     const reference::Location whole = reference::Locate(shot);
-    const int kind = name == "table-over-button" ? 4 : truth.layoutKind;
+    const int kind = name.rfind("table-over-button", 0) == 0 ? 4 : truth.layoutKind;
     EXPECT_EQ(whole.kind, kind) << name;
     if (kind == truth.layoutKind) {
       EXPECT_EQ(whole.origin, truth.origin) << name;

@@ -69,11 +69,31 @@ inline std::vector<NamedGame> RepresentativeStates() {
     button.EndGame(GameOverForm::kButton);
     s.push_back({"table-over-button", button});
   }
-  for (int bar = 0; bar < 3; ++bar) {
-    Game g(Scripted(ScreenKind::kTable));
-    g.SetScore(7 + 40 * bar);
-    g.EndGame(GameOverForm::kScreen, bar);
-    s.push_back({"game-over-" + std::to_string(bar), g});
+  // Every bar in every look of the game-over button (dark grey with orange
+  // all round, black, orange only above the bar).
+  for (int look = 0; look < 3; ++look) {
+    for (int bar = 0; bar < 3; ++bar) {
+      Options o = Scripted(ScreenKind::kTable);
+      o.gameOverLook = look;
+      Game g(o);
+      g.SetScore(7 + 40 * bar + look);
+      g.EndGame(GameOverForm::kScreen, bar);
+      s.push_back({"game-over-" + std::to_string(bar) + "-look-" + std::to_string(look), g});
+    }
+    Options o = Scripted(ScreenKind::kTable, 1);
+    o.gameOverLook = look;
+    Game g(o);
+    g.SetScore(31);
+    g.EndGame(GameOverForm::kButton, look);
+    s.push_back({"table-over-button-look-" + std::to_string(look), g});
+  }
+  {
+    Options o = Scripted(ScreenKind::kTable);
+    o.gameOverLook = 0;
+    Game g(o);
+    g.SetScore(12);
+    g.EndGameAs(EndForm::kScreenLeftThird);
+    s.push_back({"game-over-left-third", g});
   }
   return s;
 }

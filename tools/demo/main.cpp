@@ -6,15 +6,23 @@
 // (switching "always play again" off during the last one, so that AutoPlay
 // stops by itself at its end), prints the statistics and a few figures, and
 // saves screenshots of the browser window and of the whole screen.
+//
+// With --versus N it measures instead: Corvane plays one game of the
+// stand-in for each seed 1..N (one session each), and a naive player (random
+// admissible shots, rig/NaivePlayer.h) plays one game for each of the same
+// seeds; it prints both average scores, their ratio, and the aim figures of
+// Corvane's shots.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Statistics.h"
 #include "image/ImageFiles.h"
 #include "input/MoveExecution.h"
+#include "rig/NaivePlayer.h"
 #include "rig/StandinSession.h"
 #include "settings/Settings.h"
 
@@ -23,9 +31,11 @@ namespace {
 void Usage() {
   std::fputs(
       "usage: corvane-demo [--games N] [--seed S] [--out DIR]\n"
+      "       corvane-demo --versus N\n"
       "  --games  games to play (default 3)\n"
       "  --seed   seed of the stand-in game and its prompts (default 1)\n"
-      "  --out    folder for the screenshots (default corvane-demo)\n",
+      "  --out    folder for the screenshots (default corvane-demo)\n"
+      "  --versus Corvane against a naive player, one game per seed 1..N each\n",
       stderr);
 }
 
@@ -33,6 +43,49 @@ bool ParseNumber(const char* text, long long& out) {
   char* end = nullptr;
   out = std::strtoll(text, &end, 10);
   return end != text && *end == '\0';
+}
+
+// Corvane and the naive player over the seeds 1..n.
+int Versus(long long n) {
+  using namespace corvane;
+  const auto wallStart = std::chrono::steady_clock::now();
+  std::printf("corvane-demo: Corvane and a naive player, one game each for seeds 1..%lld\n", n);
+  double corvaneSum = 0, naiveSum = 0;
+  int corvaneGames = 0;
+  std::vector<rig::ShotRecord> shots;
+  for (long long seed = 1; seed <= n; ++seed) {
+    rig::SessionOptions options;
+    options.game.seed = static_cast<std::uint32_t>(seed);
+    options.game.start = standin::ScreenKind::kTable;
+    options.corvane.engineSeed = static_cast<std::uint64_t>(seed);
+    options.corvane.inputSeed = static_cast<std::uint32_t>(seed) + 6;
+    {
+      rig::StandinSession session(options);
+      if (session.Start() && session.PressAutoPlay() &&
+          session.PlayGamesAndStop(1, 30 * 60 * 1000) && !session.Ends().empty()) {
+        corvaneSum += session.Ends().front().score;
+        ++corvaneGames;
+        shots.insert(shots.end(), session.Shots().begin(), session.Shots().end());
+      } else {
+        std::fprintf(stderr, "corvane-demo: seed %lld: Corvane did not finish its game\n", seed);
+      }
+    }
+    naiveSum += rig::PlayNaiveGame(options.game, static_cast<std::uint32_t>(seed)).score;
+  }
+  const double corvane = corvaneGames > 0 ? corvaneSum / corvaneGames : 0;
+  const double naive = naiveSum / static_cast<double>(n);
+  const rig::AimFigure aim = rig::AimAccuracy(shots);
+  const rig::AimFigure open = rig::AimAccuracy(shots, true);
+  std::printf("Corvane:       %.2f points per game over %d games\n", corvane, corvaneGames);
+  std::printf("Naive player:  %.2f points per game over %lld games\n", naive, n);
+  std::printf("Ratio:         %.2f\n", naive > 0 ? corvane / naive : 0.0);
+  std::printf(
+      "Corvane's shots at rest in the aimed cell: %d of %d (%.1f %%); on paths the "
+      "engine judged open: %d of %d (%.1f %%)\n",
+      aim.inCell, aim.shots, 100.0 * aim.Share(), open.inCell, open.shots, 100.0 * open.Share());
+  std::printf("Run: %.1f s of wall time\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+  return corvaneGames == n ? 0 : 1;
 }
 
 }  // namespace
@@ -53,6 +106,13 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
       }
+    } else if (arg == "--versus" && i + 1 < argc) {
+      long long n = 0;
+      if (!ParseNumber(argv[++i], n) || n < 1 || n > 10000) {
+        Usage();
+        return 2;
+      }
+      return Versus(n);
     } else if (arg == "--out" && i + 1 < argc) {
       out = argv[++i];
     } else if (arg == "-h" || arg == "--help") {
@@ -95,17 +155,24 @@ int main(int argc, char** argv) {
   std::printf("AutoPlay %s after %d game(s)\n",
               stopped ? "stopped by itself" : "did not stop as planned",
               session.TheGame().GamesFinished());
-  std::printf("Statistics: %s, %s, %s\n", GamesText(GamesCount).c_str(),
+  const std::vector<standin::EndRecord> ends = session.Ends();
+  const rig::GameTotals own = rig::TotalsOf(ends);
+  const rig::CountedByRules rules = rig::CountByRules(ends);
+  const rig::AimFigure open = session.AimOnOpenPaths();
+  std::printf("The stand-in: %d games finished, best score %d, tokens won %d\n", own.games,
+              own.bestScore, own.tokens);
+  std::printf("Corvane:      %s, %s, %s\n", GamesText(GamesCount).c_str(),
               HiScoreText(HighScore).c_str(), TokensText(TokensTotal).c_str());
   std::printf(
-      "  the stand-in: %d game(s) finished, %d of them countable by the program's rules "
-      "(an end shown with a \"Play Again?\" window or on the separate game-over screen "
-      "adds no game); best score %d and tokens %d on the results panels it could read\n",
-      session.TheGame().GamesFinished(), session.ExpectedGamesCount(), session.ExpectedHighScore(),
-      session.ExpectedTokensTotal());
-  std::printf("Average score per game: %.2f\n", session.AverageScore());
-  std::printf("Aim accuracy: %.1f %% of %d shots came to rest in the cell aimed at\n",
-              100.0 * aim.Share(), aim.shots);
+      "  by the counting rules from the stand-in's ends: %d games, best score %d, tokens %d "
+      "(%s)\n",
+      rules.games, rules.highScore, rules.tokens,
+      rules == rig::CountedByRules{GamesCount, HighScore, TokensTotal} ? "equal" : "NOT EQUAL");
+  std::printf("Average score per game: %.2f\n", own.averageScore);
+  std::printf(
+      "Shots at rest in the aimed cell: %d of %d (%.1f %%); on paths the engine judged "
+      "open: %d of %d (%.1f %%)\n",
+      aim.inCell, aim.shots, 100.0 * aim.Share(), open.inCell, open.shots, 100.0 * open.Share());
   std::printf("Prompt windows: %zu opened; shots played while one was open: %d\n",
               session.Prompts().size(), session.ShotsWhilePromptOpen());
   std::printf("Autoplay tick (scan, statistics, engine call): %.2f ms mean, %.2f ms max over %d\n",

@@ -213,24 +213,20 @@ int Play(const Arguments& a) {
       out / "screen.png");
 
   const nlohmann::json truth = show->Truth();
-  std::vector<int> scores = truth.value("finishedScores", std::vector<int>{});
-  scores.erase(scores.begin(),
-               scores.begin() + std::min<std::size_t>(finishedBefore, scores.size()));
-  int best = 0, total = 0;
-  for (int s : scores) {
-    best = std::max(best, s);
-    total += s;
-  }
-  std::printf("\nStatistics (Corvane's window | the stand-in's own count)\n");
-  std::printf("  %-14s | games finished: %zu\n", window.SlotText(kSlotGames).toUtf8().constData(),
-              scores.size());
-  std::printf("  %-14s | best score: %d\n", window.SlotText(kSlotHiScore).toUtf8().constData(),
-              best);
-  std::printf("  %-14s | tokens won: %d\n", window.SlotText(kSlotTokens).toUtf8().constData(),
-              2 * total);
+  std::vector<standin::EndRecord> ends = showcase::EndsOf(truth);
+  ends.erase(ends.begin(), ends.begin() + std::min<std::ptrdiff_t>(finishedBefore, ends.size()));
+  const rig::GameTotals own = rig::TotalsOf(ends);
+  const rig::CountedByRules rules = rig::CountByRules(ends);
+  std::printf("\nThe stand-in: %d games finished, best score %d, tokens won %d\n", own.games,
+              own.bestScore, own.tokens);
+  std::printf("Corvane:      %s, %s, %s\n", window.SlotText(kSlotGames).toUtf8().constData(),
+              window.SlotText(kSlotHiScore).toUtf8().constData(),
+              window.SlotText(kSlotTokens).toUtf8().constData());
   std::printf(
-      "  (a game whose end comes with a Play Again window is answered there and not "
-      "counted)\n");
+      "  by the counting rules from the stand-in's ends: %d games, best score %d, tokens %d "
+      "(%s)\n",
+      rules.games, rules.highScore, rules.tokens,
+      rules == rig::CountedByRules{GamesCount, HighScore, TokensTotal} ? "equal" : "NOT EQUAL");
 
   std::printf("\nFigures\n");
   const auto timer = [&](int id) {
@@ -259,14 +255,16 @@ int Play(const Arguments& a) {
   }
   std::printf("  resident memory: %.1f MiB\n", showcase::ResidentMiB());
   const rig::AimFigure aim = rig::AimAccuracy(show->Shots());
-  if (!scores.empty()) {
-    std::printf("  average score per game: %.2f over %zu games (%.0f s of play)\n",
-                static_cast<double>(total) / static_cast<double>(scores.size()), scores.size(),
-                playSeconds);
+  const rig::AimFigure open = rig::AimAccuracy(show->Shots(), true);
+  if (own.games > 0) {
+    std::printf("  average score per game: %.2f over %d games (%.0f s of play)\n", own.averageScore,
+                own.games, playSeconds);
   }
   if (aim.shots > 0) {
-    std::printf("  shots that came to rest in the aimed cell: %d of %d (%.1f %%)\n", aim.inCell,
-                aim.shots, 100.0 * aim.Share());
+    std::printf(
+        "  shots at rest in the aimed cell: %d of %d (%.1f %%); on paths the engine judged open: "
+        "%d of %d (%.1f %%)\n",
+        aim.inCell, aim.shots, 100.0 * aim.Share(), open.inCell, open.shots, 100.0 * open.Share());
   }
   if (!played) std::fprintf(stderr, "corvane-showcase: fewer games than asked for in time\n");
   if (!stopped) std::fprintf(stderr, "corvane-showcase: Stop did not end AutoPlay\n");

@@ -30,7 +30,8 @@ void Usage() {
       "  --quiet       no prompt windows or opponent turns of the game's own\n"
       "  --level       the table's layout (default: from the seed)\n"
       "  --shots       the player's shots in a game (default 8)\n"
-      "  --game-over   how every game shows its end (default: from the seed)\n",
+      "  --game-over   the form every game's end settles on after the results panel\n"
+      "                (default: from the seed)\n",
       stderr);
 }
 
