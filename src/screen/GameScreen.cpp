@@ -9,7 +9,9 @@
 
 #include "pixels/Capture.h"
 #include "pixels/ColorCount.h"
+#include "pixels/ScaledTemplate.h"
 #include "pixels/TemplateSearch.h"
+#include "pixels/Templates.h"
 #include "screen/TemplateIds.h"
 #include "screen/WindowFinder.h"
 
@@ -119,6 +121,17 @@ Rect NextSearchArea(int W, int H) {
 
 }  // namespace
 
+bool ZoomResetWaitsForFront() {
+  const Platform& platform = ThePlatform();
+  return ZoomResetPending && previous.target != kNoWindow && IsBrowserWindow(previous.target) &&
+         platform.ForegroundWindow() != previous.target &&
+         platform.TickCount() - previous.zoomResetTick >= kZoomResetDelayMs;
+}
+
+Rect GamePictureRect(Point o) {
+  return {o.x - 82, o.y - 75, o.x + 351, o.y + 387};
+}
+
 void ResetGameLocation() {
   GameLocated = false;
   SearchPhase = 0;
@@ -177,6 +190,8 @@ bool GameScreen::LocateGame() {
   if (MouseButtonHeld(false)) return GameLocated;
 
   target_ = FindTargetWindow(GameOrigin);
+  if (target_ != browser_) gameOnScreen_.reset();
+  browser_ = target_;
   if (target_ == kNoWindow) {
     GameLocated = false;
     GameOrigin = {0, 0};
@@ -200,7 +215,31 @@ bool GameScreen::LocateGame() {
   ResetPositionRects();
   LayoutKind = layout.kind;
   GameLocated = true;
+  const Rect picture = GamePictureRect(GameOrigin);
+  gameOnScreen_ = ScreenRect{rect.left + picture.left, rect.top + picture.top,
+                             rect.left + picture.right + 1, rect.top + picture.bottom + 1};
   return true;
+}
+
+double GameScreen::FindScaledAnchor() {
+  // Browser zoom steps and the usual display scales above 100 %.
+  static constexpr std::array<double, 5> kScales{1.1, 1.25, 1.5, 1.75, 2.0};
+  static constexpr std::array<int, 6> kAnchors{kGameOverBarTemplates[0], kLobbyAnchorTemplate,
+                                               kPracticeAnchorTemplate,  kTableAnchorTemplate,
+                                               kPlayAnchorTemplate,      kYellowButtonTemplate};
+  constexpr int kTolerance = 40;
+  if (browser_ == kNoWindow || target_ != browser_ || WindowSnapshot.IsNull()) return 0.0;
+  const double scale = kScales[nextScale_];
+  nextScale_ = (nextScale_ + 1) % kScales.size();
+  for (int id : kAnchors) {
+    const Bitmap* anchor = LoadTemplate(id);
+    if (anchor == nullptr) continue;
+    Point found;
+    if (FindScaledTemplate(WindowSnapshot, ScaleBitmap(*anchor, scale), kTolerance, found)) {
+      return scale;
+    }
+  }
+  return 0.0;
 }
 
 // The first layout anchor in the table's order whose template shows in
