@@ -67,19 +67,32 @@ bool IsPanelOrMenu(WindowType type) {
 
 GameProblem DiagnoseGame(const GameEvidence& e) {
   if (!e.located) {
-    if (e.waylandSession && !e.browserSeen) return GameProblem::kWaylandBrowser;
-    if (!e.hasTarget || !e.browserSeen) return GameProblem::kNoBrowser;
+    if (!e.hasTarget) {
+      return e.waylandSession ? GameProblem::kWaylandBrowser : GameProblem::kNoBrowser;
+    }
+    if (!e.targetIsBrowser) {
+      // Another large window in front of the browser is taken for the game's.
+      if (e.browserSeen) return GameProblem::kCovered;
+      if (e.waylandSession) return GameProblem::kWaylandBrowser;
+      // Else perhaps a browser of a class not known here: no guess.
+    }
     if (e.zoomResetWaits) return GameProblem::kZoomResetWaits;
     if (e.anchorScale > 1.0) return GameProblem::kScaled;
   }
   if (!e.target) return GameProblem::kNone;
   const bool isGame = e.game.has_value();
   const ScreenRect area = isGame ? *e.game : *e.target;
-  if (!Inside(area, e.screen, isGame ? 0 : kWindowEdgeSlack)) return GameProblem::kOffScreen;
+  // The window counts as well as the game seen in it: a game whose next
+  // screen would lie off the screen is not played into.
+  if (!Inside(*e.target, e.screen, kWindowEdgeSlack) || (isGame && !Inside(area, e.screen, 0))) {
+    return GameProblem::kOffScreen;
+  }
   for (const ScreenRect& cover : e.above) {
     if (Hides(cover, area, isGame)) return GameProblem::kCovered;
   }
-  if (e.own && Hides(*e.own, area, isGame)) return GameProblem::kCoveredByCorvane;
+  // The program's own window hides what lies under it from a screen read:
+  // while the game is lost, any of the window counts.
+  if (e.own && Hides(*e.own, area, isGame || !e.located)) return GameProblem::kCoveredByCorvane;
   if (!e.located && e.scalingDpi > kUnscaledDpi) return GameProblem::kScaled;
   return GameProblem::kNone;
 }
@@ -142,6 +155,7 @@ GameEvidence CollectEvidence(const GameScreen& screen, double anchorScale) {
   const WindowId target = screen.BrowserWindow();
   e.hasTarget = target != kNoWindow && platform.IsWindow(target);
   e.located = screen.IsAreaLocated();
+  e.targetIsBrowser = e.hasTarget && IsBrowserWindow(target);
   if (e.located) {
     e.browserSeen = true;
   } else {

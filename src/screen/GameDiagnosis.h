@@ -33,7 +33,8 @@ struct GameEvidence {
   bool waylandSession = false;
   bool browserSeen = false;  // a candidate window of a browser's class exists
   bool hasTarget = false;    // the finder chose a window
-  bool located = false;      // the game area is located now
+  bool targetIsBrowser = false;
+  bool located = false;  // the game area is located now
   ScreenRect screen;
   std::optional<ScreenRect> target;  // the chosen window's rectangle
   // The game picture on screen: as located now, or as last located in this

@@ -58,9 +58,9 @@ extern Rect BoardPictureRect;
 // come to the front, and has waited for that longer than its delay.
 bool ZoomResetWaitsForFront();
 
-// The game picture around a game origin, window coordinates: every place the
-// detectors and the table reader look at.
-Rect GamePictureRect(Point origin);
+// The part of the game picture the scan reads and clicks for a layout kind
+// found at `anchor` with `origin`, window coordinates (inclusive).
+Rect GamePictureRect(Point origin, int kind, Point anchor);
 
 // Put the state above back to its start values (tests).
 void ResetGameLocation();
@@ -92,9 +92,10 @@ class GameScreen {
   // The window the finder chose at the last LocateGame (the browser; the
   // target window may be a prompt window after a scan).
   WindowId BrowserWindow() const { return browser_; }
-  // The game picture on screen (screen coordinates) as located last in the
-  // current browser window; nullopt before it was located there.
-  std::optional<ScreenRect> GamePictureOnScreen() const { return gameOnScreen_; }
+  // The game picture on screen (screen coordinates, where the browser window
+  // is now) as located last in the current browser window; nullopt before it
+  // was located there.
+  std::optional<ScreenRect> GamePictureOnScreen() const;
   // Looks for the layout anchors in the last snapshot of the browser window
   // drawn larger than 100 % (page zoom or display scaling), one scale per
   // call in turn; the scale found, or 0.
@@ -131,7 +132,7 @@ class GameScreen {
 
   WindowId target_ = kNoWindow;
   WindowId browser_ = kNoWindow;
-  std::optional<ScreenRect> gameOnScreen_;
+  std::optional<Rect> gameInWindow_;  // window coordinates, inclusive
   std::size_t nextScale_ = 0;
   TextRecog recog_;  // the statistic readers' recogniser
 };
