@@ -100,10 +100,15 @@ bool FindScaledTemplate(const Bitmap& haystack, const Bitmap& pattern, int toler
   if (haystack.IsNull() || pattern.IsNull()) return false;
   if (pattern.Width() > haystack.Width() || pattern.Height() > haystack.Height()) return false;
   const std::vector<Probe> inner = InnerPixels(pattern);
-  if (inner.empty()) return false;
+  // A pattern whose kept pixels have one colour would match any plain area
+  // (the black of a window's part off the screen): no answer from it.
+  const bool distinct = std::any_of(inner.begin(), inner.end(), [&](const Probe& p) {
+    return !Near(p.colour, inner.front().colour, 2 * tolerance);
+  });
+  if (!distinct) return false;
   const std::vector<Probe> first = FirstProbes(inner);
   const int total = pattern.Width() * pattern.Height();
-  const int allowed = total / 10;
+  const int allowed = total / 7;
   for (int y = 0; y + pattern.Height() <= haystack.Height(); ++y) {
     for (int x = 0; x + pattern.Width() <= haystack.Width(); ++x) {
       auto probeFits = [&](const Probe& p) {
@@ -114,7 +119,7 @@ bool FindScaledTemplate(const Bitmap& haystack, const Bitmap& pattern, int toler
       int off = 0;
       for (int py = 0; py < pattern.Height() && off <= allowed; ++py) {
         for (int px = 0; px < pattern.Width(); ++px) {
-          if (!Near(haystack.At(x + px, y + py), pattern.At(px, py), tolerance * 2)) ++off;
+          if (!Near(haystack.At(x + px, y + py), pattern.At(px, py), tolerance)) ++off;
         }
       }
       if (off <= allowed) {

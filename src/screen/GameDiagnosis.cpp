@@ -77,7 +77,6 @@ GameProblem DiagnoseGame(const GameEvidence& e) {
       // Else perhaps a browser of a class not known here: no guess.
     }
     if (e.zoomResetWaits) return GameProblem::kZoomResetWaits;
-    if (e.anchorScale > 1.0) return GameProblem::kScaled;
   }
   if (!e.target) return GameProblem::kNone;
   const bool isGame = e.game.has_value();
@@ -87,6 +86,7 @@ GameProblem DiagnoseGame(const GameEvidence& e) {
   if (!Inside(*e.target, e.screen, kWindowEdgeSlack) || (isGame && !Inside(area, e.screen, 0))) {
     return GameProblem::kOffScreen;
   }
+  if (!e.located && e.anchorScale > 1.0) return GameProblem::kScaled;
   for (const ScreenRect& cover : e.above) {
     if (Hides(cover, area, isGame)) return GameProblem::kCovered;
   }

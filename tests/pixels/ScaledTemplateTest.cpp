@@ -30,7 +30,8 @@ TEST(ScaleBitmap, SizesAndColours) {
 }
 
 TEST(FindScaledTemplate, FindsTheAnchorsAtTheScalesBrowsersUse) {
-  for (int id : {994, 177, 157, 171, 173, 998}) {
+  // (The practice anchor, 177, keeps one colour inside when scaled: see below.)
+  for (int id : {994, 157, 171, 173, 998}) {
     const Bitmap* anchor = LoadTemplate(id);
     ASSERT_NE(anchor, nullptr) << id;
     for (double scale : {1.1, 1.25, 1.5, 1.75, 2.0}) {
@@ -46,6 +47,20 @@ TEST(FindScaledTemplate, FindsTheAnchorsAtTheScalesBrowsersUse) {
                                       ScaleBitmap(*anchor, scale), 40, none));
     }
   }
+}
+
+// A pattern that keeps one colour inside would match any plain area, such as
+// the black of a window's part off the screen: it is never found.
+TEST(FindScaledTemplate, APlainPatternIsNeverFound) {
+  Bitmap plain(20, 12, MakePixel(0, 0, 0));
+  plain.FillRect(0, 0, 20, 1, MakePixel(200, 200, 200));
+  Point found;
+  EXPECT_FALSE(FindScaledTemplate(Bitmap(300, 200, MakePixel(0, 0, 0)), plain, 40, found));
+  const Bitmap* practice = LoadTemplate(177);
+  ASSERT_NE(practice, nullptr);
+  Bitmap page(300, 200, MakePixel(245, 245, 245));
+  page.Blit(ScaleBitmap(*practice, 1.5), 50, 50);
+  EXPECT_FALSE(FindScaledTemplate(page, ScaleBitmap(*practice, 1.5), 40, found));
 }
 
 }  // namespace
