@@ -306,8 +306,11 @@ TEST_F(X11ProgramTest, EverySignalMidDragReleasesTheButtonAndPutsTheCursorBack) 
       button = AutoPlayButtonCentre(ThePlatform(), main);
       return button.has_value();
     }));
-    // The program must have found the game first.
+    // The program must have found the game first (and, opened on it, moved
+    // beside it): the button is where the window is then.
     std::this_thread::sleep_for(1500ms);
+    button = AutoPlayButtonCentre(ThePlatform(), main);
+    ASSERT_TRUE(button.has_value());
     Fake(c, XCB_MOTION_NOTIFY, 0, button->x, button->y);
     Fake(c, XCB_BUTTON_PRESS, 1);
     Fake(c, XCB_BUTTON_RELEASE, 1);
