@@ -182,9 +182,12 @@ GameEvidence CollectEvidence(const GameScreen& screen, double anchorScale) {
       if (const auto r = platform.WindowRect(w)) e.above.push_back(*r);
     }
   }
-  e.scalingDpi = platform.DesktopScalingDpi();
-  e.anchorScale = anchorScale;
-  e.zoomResetWaits = ZoomResetWaitsForFront();
+  // What only explains a game that is not found: not asked while it is.
+  if (!e.located) {
+    e.scalingDpi = platform.DesktopScalingDpi();
+    e.anchorScale = anchorScale;
+    e.zoomResetWaits = ZoomResetWaitsForFront();
+  }
   return e;
 }
 

@@ -3,6 +3,7 @@
 
 // Desktop settings seen through the X server: the Xft.dpi resource that
 // desktops set when they scale, and whether the session is a Wayland one.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ int XftDpiFromResources(std::string_view resources) {
     const double parsed = std::strtod(value.c_str(), &after);
     // The last setting of the name counts, as in the resource database.
     if (after != value.c_str() && *after == '\0' && parsed >= 1.0 && parsed <= 10000.0) {
-      dpi = static_cast<int>(parsed + 0.5);
+      dpi = static_cast<int>(std::lround(parsed));
     } else {
       dpi = 0;
     }
@@ -53,8 +54,9 @@ int X11Platform::DesktopScalingDpi() const {
 }
 
 bool X11Platform::IsWaylandSession() const {
-  const char* type = std::getenv("XDG_SESSION_TYPE");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // The program never changes its environment, so reading it is safe here.
+  const char* type = std::getenv("XDG_SESSION_TYPE");    // NOLINT(concurrency-mt-unsafe)
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");  // NOLINT(concurrency-mt-unsafe)
   return (type != nullptr && std::string_view(type) == "wayland") ||
          (wayland != nullptr && *wayland != '\0');
 }
