@@ -154,6 +154,11 @@ void PlayController::OnPollTimer() {
 
 void PlayController::ShowWhyNotFound() {
   const std::uint32_t now = ThePlatform().TickCount();
+  // A game found again is looked at (the desktop) at its first poll.
+  pollsSinceLook_ = kLookEveryPolls;
+  shownProblem_ = GameProblem::kNone;
+  // The program's own window on the game hides it from a screen read.
+  KeepOffTheGame();
   if (!failing_) {
     failing_ = true;
     failingSince_ = now;
@@ -178,6 +183,8 @@ void PlayController::ShowWhyNotFound() {
 }
 
 bool PlayController::KeepOffTheGame() {
+  // Once per browser window: after that the user decides where it is.
+  if (movedAsideFor_ == screen_.BrowserWindow()) return false;
   Platform& platform = ThePlatform();
   const WindowId own = platform.MainWindow();
   const auto game = screen_.GamePictureOnScreen();
@@ -186,7 +193,6 @@ bool PlayController::KeepOffTheGame() {
   }
   const auto ownRect = platform.WindowRect(own);
   if (!ownRect || !Overlaps(*ownRect, *game)) return false;
-  if (movedAsideFor_ == screen_.BrowserWindow()) return false;
   movedAsideFor_ = screen_.BrowserWindow();
   const ScreenRect onScreen{0, 0, platform.ScreenWidth(), platform.ScreenHeight()};
   const auto place = PlaceBeside(*ownRect, *game, onScreen);
@@ -229,8 +235,14 @@ void PlayController::MonitorStep() {
     display_.SetState(s);
     if (AlwaysHint) display_.ShowActions(engine_.Evaluate(s));
   }
-  const bool moved = KeepOffTheGame();
-  const GameProblem problem = LocatedProblem(moved);
+  // A problem shown, the game lost in this scan or AutoPlay running: look
+  // at the desktop every poll; else every few polls.
+  if (AutoPlayOn || shownProblem_ != GameProblem::kNone || !screen_.IsAreaLocated() ||
+      ++pollsSinceLook_ >= kLookEveryPolls) {
+    pollsSinceLook_ = 0;
+    shownProblem_ = LocatedProblem(KeepOffTheGame());
+  }
+  const GameProblem problem = shownProblem_;
   if (EngineBusy.load(std::memory_order_acquire)) {
     SetStatus(WithReason(kTextThinking, problem));
   } else if (AutoPlayOn) {

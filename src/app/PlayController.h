@@ -65,6 +65,7 @@ inline constexpr int kAutoPlayCursorLift = 25;
 // and how often (in failed polls) the game is looked for at larger sizes.
 inline constexpr std::uint32_t kReasonDelayMs = 3000;
 inline constexpr int kScaledSearchEveryPolls = 4;
+inline constexpr int kLookEveryPolls = 4;
 
 // The bug-report window whose presence pauses the poll.
 inline constexpr const char* kBugReportTitle = "Send Bug Report";
@@ -163,6 +164,11 @@ class PlayController {
   double anchorScale_ = 0.0;
   // The browser window for which the program's window was moved aside.
   WindowId movedAsideFor_ = kNoWindow;
+  // While monitoring a game with nothing wrong, the desktop is looked at
+  // only every kLookEveryPolls polls (it costs a few requests to the
+  // window system); the problem it last showed.
+  int pollsSinceLook_ = 0;
+  GameProblem shownProblem_ = GameProblem::kNone;
 
   Engine& engine_;
   GameScreen& screen_;

@@ -184,7 +184,7 @@ TEST(GameProblem, TheWindowMovesBesideTheGameOnceAndThenStaysWhereTheUserPutsIt)
   const ScreenRect onGame{game->right - 150, game->bottom - 200, game->right - 150 + 227,
                           game->bottom - 200 + 328};
   s.Desktop().SetWindowRect(s.MainWindow(), onGame);
-  s.RunFor(1000);
+  s.RunFor(2500);  // the desktop is looked at every 2 s while nothing is wrong
   const ScreenRect moved = s.Desktop().WindowRect(s.MainWindow()).value();
   EXPECT_FALSE(Overlaps(moved, *game));
   EXPECT_EQ(moved.Width(), 227);
@@ -200,7 +200,7 @@ TEST(GameProblem, TheWindowMovesBesideTheGameOnceAndThenStaysWhereTheUserPutsIt)
 
   // Dragged back: it stays, and the status line says so.
   s.Desktop().SetWindowRect(s.MainWindow(), onGame);
-  s.RunFor(3000);
+  s.RunFor(4500);
   EXPECT_EQ(s.Desktop().WindowRect(s.MainWindow()).value(), onGame);
   EXPECT_TRUE(EndsWith(s.SlotText(kSlotStatus), " - Corvane covers the game"))
       << s.SlotText(kSlotStatus);
