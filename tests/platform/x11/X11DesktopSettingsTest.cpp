@@ -5,6 +5,8 @@
 // root window's RESOURCE_MANAGER property, as desktops at 200 % set it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/x11/X11Platform.h"
@@ -72,29 +74,39 @@ TEST(XftDpiFromResources, ReadsTheLastUsableSetting) {
   }
 }
 
+// The test's own environment, changed on the test's thread only (no other
+// thread of the test reads it meanwhile).
+std::optional<std::string> GetEnv(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+void SetEnv(const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name, value->c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
+  } else {
+    unsetenv(name);  // NOLINT(concurrency-mt-unsafe)
+  }
+}
+
 TEST_P(X11DesktopSettingsTest, TheSessionTypeComesFromTheEnvironment) {
-  const char* type = std::getenv("XDG_SESSION_TYPE");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const std::string savedType = type ? type : "";
-  const std::string savedWayland = wayland ? wayland : "";
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("XDG_SESSION_TYPE", "x11", 1);
-  EXPECT_FALSE(platform_->IsWaylandSession());
-  setenv("XDG_SESSION_TYPE", "wayland", 1);
-  EXPECT_TRUE(platform_->IsWaylandSession());
-  setenv("XDG_SESSION_TYPE", "x11", 1);
-  setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-  EXPECT_TRUE(platform_->IsWaylandSession());
-  if (type) {
-    setenv("XDG_SESSION_TYPE", savedType.c_str(), 1);
-  } else {
-    unsetenv("XDG_SESSION_TYPE");
+  const auto savedType = GetEnv("XDG_SESSION_TYPE");
+  const auto savedWayland = GetEnv("WAYLAND_DISPLAY");
+  const struct {
+    const char* type;
+    const char* wayland;
+    bool isWayland;
+  } cases[] = {
+      {"x11", nullptr, false},    {nullptr, nullptr, false}, {"wayland", nullptr, true},
+      {"x11", "wayland-0", true}, {"x11", "", false},
+  };
+  for (const auto& c : cases) {
+    SetEnv("XDG_SESSION_TYPE", c.type ? std::optional<std::string>(c.type) : std::nullopt);
+    SetEnv("WAYLAND_DISPLAY", c.wayland ? std::optional<std::string>(c.wayland) : std::nullopt);
+    EXPECT_EQ(platform_->IsWaylandSession(), c.isWayland)
+        << (c.type ? c.type : "-") << " " << (c.wayland ? c.wayland : "-");
   }
-  if (wayland) {
-    setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
-  } else {
-    unsetenv("WAYLAND_DISPLAY");
-  }
+  SetEnv("XDG_SESSION_TYPE", savedType);
+  SetEnv("WAYLAND_DISPLAY", savedWayland);
 }
 
 }  // namespace
