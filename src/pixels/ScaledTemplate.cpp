@@ -100,12 +100,7 @@ bool FindScaledTemplate(const Bitmap& haystack, const Bitmap& pattern, int toler
   if (haystack.IsNull() || pattern.IsNull()) return false;
   if (pattern.Width() > haystack.Width() || pattern.Height() > haystack.Height()) return false;
   const std::vector<Probe> inner = InnerPixels(pattern);
-  // A pattern whose kept pixels have one colour would match any plain area
-  // (the black of a window's part off the screen): no answer from it.
-  const bool distinct = std::any_of(inner.begin(), inner.end(), [&](const Probe& p) {
-    return !Near(p.colour, inner.front().colour, 2 * tolerance);
-  });
-  if (!distinct) return false;
+  if (inner.empty()) return false;
   const std::vector<Probe> first = FirstProbes(inner);
   const int total = pattern.Width() * pattern.Height();
   const int allowed = total / 7;
@@ -117,12 +112,19 @@ bool FindScaledTemplate(const Bitmap& haystack, const Bitmap& pattern, int toler
       if (!std::all_of(first.begin(), first.end(), probeFits)) continue;
       if (!std::all_of(inner.begin(), inner.end(), probeFits)) continue;
       int off = 0;
+      // A plain place (the black of a window's part off the screen) would
+      // pass for any pattern that is mostly one colour: the place must show
+      // two clearly different colours.
+      bool twoColours = false;
+      const Pixel corner = haystack.At(x, y);
       for (int py = 0; py < pattern.Height() && off <= allowed; ++py) {
         for (int px = 0; px < pattern.Width(); ++px) {
-          if (!Near(haystack.At(x + px, y + py), pattern.At(px, py), tolerance)) ++off;
+          const Pixel seen = haystack.At(x + px, y + py);
+          if (!Near(seen, pattern.At(px, py), tolerance)) ++off;
+          if (!twoColours && !Near(seen, corner, 2 * tolerance)) twoColours = true;
         }
       }
-      if (off <= allowed) {
+      if (off <= allowed && twoColours) {
         out = {x + pattern.Width() / 2, y + pattern.Height() / 2};
         return true;
       }

@@ -20,8 +20,8 @@ Bitmap ScaleBitmap(const Bitmap& picture, double scale);
 // Whether `pattern` (a scaled template) appears in `haystack`: its inner
 // pixels, those whose neighbours all have their colour (interpolation leaves
 // them as they are), within `tolerance` per channel, and at most a seventh of
-// all its pixels further off. A pattern whose inner pixels show one colour
-// only is never found. True and the match's centre in `out`.
+// all its pixels further off, at a place that shows two clearly different
+// colours (a plain area never matches). True and the match's centre in `out`.
 bool FindScaledTemplate(const Bitmap& haystack, const Bitmap& pattern, int tolerance, Point& out);
 
 }  // namespace corvane

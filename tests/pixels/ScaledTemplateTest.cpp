@@ -30,8 +30,7 @@ TEST(ScaleBitmap, SizesAndColours) {
 }
 
 TEST(FindScaledTemplate, FindsTheAnchorsAtTheScalesBrowsersUse) {
-  // (The practice anchor, 177, keeps one colour inside when scaled: see below.)
-  for (int id : {994, 157, 171, 173, 998}) {
+  for (int id : {994, 177, 157, 171, 173, 998}) {
     const Bitmap* anchor = LoadTemplate(id);
     ASSERT_NE(anchor, nullptr) << id;
     for (double scale : {1.1, 1.25, 1.5, 1.75, 2.0}) {
@@ -49,18 +48,19 @@ TEST(FindScaledTemplate, FindsTheAnchorsAtTheScalesBrowsersUse) {
   }
 }
 
-// A pattern that keeps one colour inside would match any plain area, such as
-// the black of a window's part off the screen: it is never found.
-TEST(FindScaledTemplate, APlainPatternIsNeverFound) {
-  Bitmap plain(20, 12, MakePixel(0, 0, 0));
-  plain.FillRect(0, 0, 20, 1, MakePixel(200, 200, 200));
+// A plain place, such as the black of a window's part off the screen, never
+// passes for a pattern, even one that is nearly all of its colour.
+TEST(FindScaledTemplate, APlainPlaceIsNeverAMatch) {
+  Bitmap mostlyBlack(20, 12, MakePixel(0, 0, 0));
+  mostlyBlack.FillRect(0, 0, 20, 1, MakePixel(200, 200, 200));
   Point found;
-  EXPECT_FALSE(FindScaledTemplate(Bitmap(300, 200, MakePixel(0, 0, 0)), plain, 40, found));
-  const Bitmap* practice = LoadTemplate(177);
-  ASSERT_NE(practice, nullptr);
-  Bitmap page(300, 200, MakePixel(245, 245, 245));
-  page.Blit(ScaleBitmap(*practice, 1.5), 50, 50);
-  EXPECT_FALSE(FindScaledTemplate(page, ScaleBitmap(*practice, 1.5), 40, found));
+  EXPECT_FALSE(FindScaledTemplate(Bitmap(300, 200, MakePixel(0, 0, 0)), mostlyBlack, 40, found));
+  Bitmap page(300, 200, MakePixel(0, 0, 0));
+  page.Blit(mostlyBlack, 40, 50);
+  // Where its two colours show, it is found (near there: the search
+  // answers whether, not exactly where).
+  EXPECT_TRUE(FindScaledTemplate(page, mostlyBlack, 40, found));
+  EXPECT_NEAR(found.y, 56, 12);
 }
 
 }  // namespace
