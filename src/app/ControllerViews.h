@@ -38,6 +38,9 @@ class ControllerWindow {
   virtual WindowId AutoPlayButton() const = 0;
   // Timer 103: hide the window and show the tray icon.
   virtual void HideIntoTray() = 0;
+  // Moves the window (frame included) so that its top-left corner is at
+  // `topLeft`, screen pixels; used to move it off the game.
+  virtual void MoveWindowTo(ScreenPoint topLeft) = 0;
 };
 
 // The board display (VornikDisplay).

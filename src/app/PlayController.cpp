@@ -11,6 +11,7 @@
 #include "input/MoveExecution.h"
 #include "model/ActionList.h"
 #include "screen/GameScreen.h"
+#include "screen/Placement.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
 
@@ -94,7 +95,7 @@ std::uint32_t PlayController::StepPeriod() const {
   return static_cast<std::uint32_t>(PlaySpeed) * 301;
 }
 
-void PlayController::SetStatus(const char* text) {
+void PlayController::SetStatus(const std::string& text) {
   window_.SetSlotText(kSlotStatus, text);
 }
 
@@ -144,28 +145,110 @@ void PlayController::OnPollTimer() {
   if (!BugReportWindowOpen()) {
     if (screen_.IsAreaLocated() || screen_.LocateGame()) {
       MonitorStep();
-    } else if (!screen_.HasTargetWindow()) {
-      SetStatus(kTextGameNotFound);
-    } else if (!screen_.IsAreaLocated()) {
-      SetStatus(ZoomResetPending ? kTextSearchingAfterNewWindow : kTextSearching);
+    } else {
+      ShowWhyNotFound();
     }
   }
   timers_.StartTimer(kTimerPoll, kPollPeriodMs);
 }
 
+void PlayController::ShowWhyNotFound() {
+  const std::uint32_t now = ThePlatform().TickCount();
+  // A game found again is looked at (the desktop) at its first poll.
+  pollsSinceLook_ = kLookEveryPolls;
+  shownProblem_ = GameProblem::kNone;
+  // The program's own window on the game hides it from a screen read.
+  KeepOffTheGame();
+  if (!failing_) {
+    failing_ = true;
+    failingSince_ = now;
+    failedPolls_ = 0;
+    anchorScale_ = 0.0;
+  }
+  ++failedPolls_;
+  const char* text = !screen_.HasTargetWindow() ? kTextGameNotFound
+                     : ZoomResetPending         ? kTextSearchingAfterNewWindow
+                                                : kTextSearching;
+  GameProblem problem = GameProblem::kNone;
+  if (now - failingSince_ >= kReasonDelayMs) {
+    // The search at larger sizes costs a few milliseconds: not every poll,
+    // and a find stands until the game is located again.
+    if (anchorScale_ == 0.0 && screen_.HasTargetWindow() &&
+        failedPolls_ % kScaledSearchEveryPolls == 0) {
+      anchorScale_ = screen_.FindScaledAnchor();
+    }
+    problem = DiagnoseGame(CollectEvidence(screen_, anchorScale_));
+  }
+  SetStatus(WithReason(text, problem));
+}
+
+bool PlayController::KeepOffTheGame() {
+  // Once per browser window: after that the user decides where it is.
+  if (movedAsideFor_ == screen_.BrowserWindow()) return false;
+  Platform& platform = ThePlatform();
+  const WindowId own = platform.MainWindow();
+  const auto game = screen_.GamePictureOnScreen();
+  if (!game || own == kNoWindow || !platform.IsVisible(own) || platform.IsMinimized(own)) {
+    return false;
+  }
+  const auto ownRect = platform.WindowRect(own);
+  if (!ownRect || !Overlaps(*ownRect, *game)) return false;
+  movedAsideFor_ = screen_.BrowserWindow();
+  const ScreenRect onScreen{0, 0, platform.ScreenWidth(), platform.ScreenHeight()};
+  const auto place = PlaceBeside(*ownRect, *game, onScreen);
+  if (!place) return false;
+  window_.MoveWindowTo(*place);
+  return true;
+}
+
+void PlayController::KeepOffThePrompt(const ActionList& actions) {
+  if (actions.empty() || actions.front() < 0 || actions.front() >= kScreenStateLength) return;
+  Platform& platform = ThePlatform();
+  const WindowId own = platform.MainWindow();
+  const WindowId prompt = screen_.TargetWindow();
+  if (own == kNoWindow || prompt == kNoWindow || !platform.IsVisible(own)) return;
+  const auto ownRect = platform.WindowRect(own);
+  const auto promptRect = platform.WindowRect(prompt);
+  if (!ownRect || !promptRect) return;
+  const Rect& r = screen_.PositionRects[static_cast<std::size_t>(actions.front())];
+  const ScreenPoint a = WindowPointToScreen(prompt, r.left, r.top);
+  const ScreenPoint b = WindowPointToScreen(prompt, r.right, r.bottom);
+  if (!Overlaps(*ownRect, {a.x, a.y, b.x + 1, b.y + 1})) return;
+  const ScreenRect onScreen{0, 0, platform.ScreenWidth(), platform.ScreenHeight()};
+  if (const auto place = PlaceBeside(*ownRect, *promptRect, onScreen)) {
+    window_.MoveWindowTo(*place);
+  }
+}
+
+GameProblem PlayController::LocatedProblem(bool justMoved) const {
+  GameEvidence evidence = CollectEvidence(screen_, 0.0);
+  // A window just moved aside may not have arrived yet.
+  if (justMoved) evidence.own.reset();
+  return DiagnoseGame(evidence);
+}
+
 void PlayController::MonitorStep() {
+  failing_ = false;
   if (!AutoPlayOn) {
     const std::string s = screen_.ScanScreen();
     UpdateStatistics(s, screen_, window_);
     display_.SetState(s);
     if (AlwaysHint) display_.ShowActions(engine_.Evaluate(s));
   }
+  // A problem shown, the game lost in this scan or AutoPlay running: look
+  // at the desktop every poll; else every few polls.
+  if (AutoPlayOn || shownProblem_ != GameProblem::kNone || !screen_.IsAreaLocated() ||
+      ++pollsSinceLook_ >= kLookEveryPolls) {
+    pollsSinceLook_ = 0;
+    shownProblem_ = LocatedProblem(KeepOffTheGame());
+  }
+  const GameProblem problem = shownProblem_;
   if (EngineBusy.load(std::memory_order_acquire)) {
-    SetStatus(kTextThinking);
+    SetStatus(WithReason(kTextThinking, problem));
   } else if (AutoPlayOn) {
-    SetStatus(kTextPlaying);
+    SetStatus(WithReason(kTextPlaying, problem));
   } else {
-    SetStatus(kTextMonitoring);
+    SetStatus(WithReason(kTextMonitoring, problem));
   }
 }
 
@@ -221,12 +304,16 @@ void PlayController::AutoPlayStep() {
     OnAutoPlay();
     return;
   }
+  // A game partly off the screen cannot be clicked where it is: nothing is
+  // played (the status line says why).
+  if (screen_.IsAreaLocated() && LocatedProblem(false) == GameProblem::kOffScreen) return;
   ScanReady = false;
   const ActionList actions = engine_.Evaluate(s);
   if (EngineBusy.load(std::memory_order_acquire)) {
     timers_.StartTimer(kTimerStepFinish, kEngineWaitPeriodMs);
     return;
   }
+  KeepOffThePrompt(actions);
   ScanReady = PerformActions(screen_, actions);
   StopIfUserTookMouse();
   if (PlayHintPending &&
@@ -322,7 +409,18 @@ void PlayController::OnPlayHint() {
 
 void PlayController::OnAutoPlay() {
   Platform& platform = ThePlatform();
-  if (!AutoPlayOn && !screen_.LocateGame()) return;
+  if (!AutoPlayOn && !screen_.LocateGame()) {
+    // The zoom reset waits for the browser to be in front: the user asked
+    // to play, so bring it there (the next poll resets the zoom).
+    if (ZoomResetWaitsForFront()) platform.SetForegroundWindow(screen_.BrowserWindow());
+    return;
+  }
+  if (!AutoPlayOn) {
+    if (const GameProblem problem = LocatedProblem(false); problem == GameProblem::kOffScreen) {
+      SetStatus(WithReason(kTextMonitoring, problem));
+      return;
+    }
+  }
   AutoPlayOn = !AutoPlayOn;
 
   if (AutoPlayOn) {

@@ -24,6 +24,7 @@
 #include "app/TimerHost.h"
 #include "model/TableModel.h"
 #include "platform/Platform.h"
+#include "screen/GameDiagnosis.h"
 
 namespace corvane {
 
@@ -60,6 +61,11 @@ inline constexpr std::uint32_t kHandStopGraceMs = 2000;
 inline constexpr float kHoldRadius = 15.0f;
 inline constexpr std::uint32_t kPlayHintGiveUpMs = 3000;
 inline constexpr int kAutoPlayCursorLift = 25;
+// How long the game must stay unreadable before the status line says why,
+// and how often (in failed polls) the game is looked for at larger sizes.
+inline constexpr std::uint32_t kReasonDelayMs = 3000;
+inline constexpr int kScaledSearchEveryPolls = 4;
+inline constexpr int kLookEveryPolls = 4;
 
 // The bug-report window whose presence pauses the poll.
 inline constexpr const char* kBugReportTitle = "Send Bug Report";
@@ -136,8 +142,33 @@ class PlayController {
   void OnPlayTimeTimer();
   void OnClockTimer();
   void OnForegroundTimer();
-  void SetStatus(const char* text);
+  void SetStatus(const std::string& text);
   std::uint32_t StepPeriod() const;
+  // The status line while the game is not located: the searching text and,
+  // once it has failed for kReasonDelayMs, why.
+  void ShowWhyNotFound();
+  // Moves the program's window beside the located game when it lies on it,
+  // once per browser window (a user who puts it back is not fought). True
+  // when it moved the window now.
+  bool KeepOffTheGame();
+  // Before a prompt is clicked: moves the program's window off the prompt's
+  // button when it lies there.
+  void KeepOffThePrompt(const ActionList& actions);
+  // What keeps the located game from being played or read, now.
+  GameProblem LocatedProblem(bool justMoved) const;
+
+  // The game has not been located since this tick (valid while failing_).
+  bool failing_ = false;
+  std::uint32_t failingSince_ = 0;
+  int failedPolls_ = 0;
+  double anchorScale_ = 0.0;
+  // The browser window for which the program's window was moved aside.
+  WindowId movedAsideFor_ = kNoWindow;
+  // While monitoring a game with nothing wrong, the desktop is looked at
+  // only every kLookEveryPolls polls (it costs a few requests to the
+  // window system); the problem it last showed.
+  int pollsSinceLook_ = 0;
+  GameProblem shownProblem_ = GameProblem::kNone;
 
   Engine& engine_;
   GameScreen& screen_;

@@ -173,9 +173,11 @@ bool DragMouse(WindowId window, Point from, Point to, std::uint32_t restoreDelay
   Platform& platform = ThePlatform();
   const MouseButton button = PrimaryButton();
   if (!platform.IsWindow(window)) return false;
-  BorrowedMouse mouse(platform, button);
   const ScreenPoint a = WindowPointToScreen(window, from.x, from.y);
   const ScreenPoint b = WindowPointToScreen(window, to.x, to.y);
+  // The press must land on the game's window, not on one that lies on it.
+  if (TopLevelAncestor(platform.WindowAt(a)) != TopLevelAncestor(window)) return false;
+  BorrowedMouse mouse(platform, button);
 
   mouse.MoveTo(a);
   GiveBack why = mouse.Pause(pressDelay);
@@ -207,8 +209,12 @@ bool ClickInRect(WindowId window, const Rect& rect, std::uint32_t restoreDelay,
   const Point target{rect.left + RandomBelow(rect.right - rect.left),
                      rect.top + RandomBelow(rect.bottom - rect.top)};
   if (!platform.IsWindow(window)) return false;
+  // A click lands on whatever window lies there: never on another one (the
+  // program's own window or one the user put over the game).
+  const ScreenPoint at = WindowPointToScreen(window, target.x, target.y);
+  if (TopLevelAncestor(platform.WindowAt(at)) != TopLevelAncestor(window)) return false;
   BorrowedMouse mouse(platform, button);
-  mouse.MoveTo(WindowPointToScreen(window, target.x, target.y));
+  mouse.MoveTo(at);
   GiveBack why = mouse.Pause(pressDelay);
   if (why == GiveBack::kNo) why = mouse.Press();
   if (why == GiveBack::kNo) why = mouse.Pause(8 + static_cast<std::uint32_t>(RandomBelow(8)));

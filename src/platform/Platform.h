@@ -159,6 +159,19 @@ class Platform {
   virtual Bitmap CaptureScreen(int x, int y, int width, int height) const = 0;
   virtual int ScreenWidth() const = 0;
   virtual int ScreenHeight() const = 0;
+  // How the last window capture read its pixels ("composite", "window", "screen") or "failed"; for
+  // reports.
+  virtual std::string LastCaptureMethod() const { return "screen"; }
+
+  // ---- Desktop settings ----------------------------------------------------
+
+  // The font resolution the desktop asks applications to use (on X11 the
+  // Xft.dpi resource), 0 when it sets none. 96 is 100 %; desktops scaled to
+  // 200 % set 192, and browsers then draw pages twice as large.
+  virtual int DesktopScalingDpi() const { return 0; }
+  // True in a Wayland session (WAYLAND_DISPLAY or XDG_SESSION_TYPE say so):
+  // there only the windows of X11 clients (XWayland) can be seen and read.
+  virtual bool IsWaylandSession() const { return false; }
 
   // ---- Synthetic input ---------------------------------------------------
   // Each call sends one event and returns whether it was sent.

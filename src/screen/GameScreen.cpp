@@ -5,11 +5,14 @@
 // layout kind and the position rectangles.
 #include "screen/GameScreen.h"
 
+#include <algorithm>
 #include <array>
 
 #include "pixels/Capture.h"
 #include "pixels/ColorCount.h"
+#include "pixels/ScaledTemplate.h"
 #include "pixels/TemplateSearch.h"
+#include "pixels/Templates.h"
 #include "screen/TemplateIds.h"
 #include "screen/WindowFinder.h"
 
@@ -119,6 +122,56 @@ Rect NextSearchArea(int W, int H) {
 
 }  // namespace
 
+bool ZoomResetWaitsForFront() {
+  const Platform& platform = ThePlatform();
+  return ZoomResetPending && previous.target != kNoWindow && IsBrowserWindow(previous.target) &&
+         platform.ForegroundWindow() != previous.target &&
+         platform.TickCount() - previous.zoomResetTick >= kZoomResetDelayMs;
+}
+
+Rect GamePictureRect(Point o, int kind, Point anchor) {
+  // The anchor itself, and the rectangles the scan reads for the layout.
+  Rect r{anchor.x - 12, anchor.y - 12, anchor.x + 12, anchor.y + 12};
+  auto add = [&r](const Rect& more) {
+    r = {std::min(r.left, more.left), std::min(r.top, more.top), std::max(r.right, more.right),
+         std::max(r.bottom, more.bottom)};
+  };
+  const Rect board{o.x + 53, o.y - 56, o.x + 340, o.y + 331};
+  const Rect launch{o.x + 52, o.y + 331, o.x + 338, o.y + 387};
+  const Rect markers{o.x + 48, o.y + 20, o.x + 351, o.y + 348};
+  const Rect gameOverBar{o.x - 82, o.y - 66, o.x + 216, o.y + 86};
+  const Rect resultsPanel{o.x + 43, o.y - 5, o.x + 300, o.y + 151};
+  switch (kind) {
+    case 3:
+      add(board);
+      add(launch);
+      add(markers);
+      add(gameOverBar);
+      break;
+    case 2:
+      add(board);
+      add(launch);
+      add(markers);
+      break;
+    case 1:
+      add({o.x + 90, o.y + 117, o.x + 310, o.y + 209});
+      break;
+    case 4:
+      add(gameOverBar);
+      add(resultsPanel);
+      break;
+    case 5:
+      add({o.x + 1, o.y - 13, o.x + 76, o.y + 14});
+      break;
+    case 6:
+      add({o.x - 24, o.y - 21, o.x + 96, o.y + 24});
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
 void ResetGameLocation() {
   GameLocated = false;
   SearchPhase = 0;
@@ -177,6 +230,8 @@ bool GameScreen::LocateGame() {
   if (MouseButtonHeld(false)) return GameLocated;
 
   target_ = FindTargetWindow(GameOrigin);
+  if (target_ != browser_) gameInWindow_.reset();
+  browser_ = target_;
   if (target_ == kNoWindow) {
     GameLocated = false;
     GameOrigin = {0, 0};
@@ -200,7 +255,38 @@ bool GameScreen::LocateGame() {
   ResetPositionRects();
   LayoutKind = layout.kind;
   GameLocated = true;
+  gameInWindow_ = GamePictureRect(GameOrigin, layout.kind, LastAnchor);
   return true;
+}
+
+std::optional<ScreenRect> GameScreen::GamePictureOnScreen() const {
+  if (!gameInWindow_ || browser_ == kNoWindow) return std::nullopt;
+  const auto rect = ThePlatform().WindowRect(browser_);
+  if (!rect) return std::nullopt;
+  const Rect& p = *gameInWindow_;
+  return ScreenRect{rect->left + p.left, rect->top + p.top, rect->left + p.right + 1,
+                    rect->top + p.bottom + 1};
+}
+
+double GameScreen::FindScaledAnchor() {
+  // Browser zoom steps and the usual display scales above 100 %.
+  static constexpr std::array<double, 5> kScales{1.1, 1.25, 1.5, 1.75, 2.0};
+  static constexpr std::array<int, 6> kAnchors{kGameOverBarTemplates[0], kLobbyAnchorTemplate,
+                                               kPracticeAnchorTemplate,  kTableAnchorTemplate,
+                                               kPlayAnchorTemplate,      kYellowButtonTemplate};
+  constexpr int kTolerance = 40;
+  if (browser_ == kNoWindow || target_ != browser_ || WindowSnapshot.IsNull()) return 0.0;
+  const double scale = kScales[nextScale_];
+  nextScale_ = (nextScale_ + 1) % kScales.size();
+  for (int id : kAnchors) {
+    const Bitmap* anchor = LoadTemplate(id);
+    if (anchor == nullptr) continue;
+    Point found;
+    if (FindScaledTemplate(WindowSnapshot, ScaleBitmap(*anchor, scale), kTolerance, found)) {
+      return scale;
+    }
+  }
+  return 0.0;
 }
 
 // The first layout anchor in the table's order whose template shows in

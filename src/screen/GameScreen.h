@@ -11,6 +11,7 @@
 // when it shows, and keeps the pictures for the board display.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -53,6 +54,14 @@ extern std::array<Bitmap, kScreenStateLength> PromptPictures;
 extern Bitmap BoardPicture;
 extern Rect BoardPictureRect;
 
+// The zoom reset of a new browser window is due but waits for that window to
+// come to the front, and has waited for that longer than its delay.
+bool ZoomResetWaitsForFront();
+
+// The part of the game picture the scan reads and clicks for a layout kind
+// found at `anchor` with `origin`, window coordinates (inclusive).
+Rect GamePictureRect(Point origin, int kind, Point anchor);
+
 // Put the state above back to its start values (tests).
 void ResetGameLocation();
 void ResetScreenReading();  // also calls ResetGameLocation
@@ -80,6 +89,17 @@ class GameScreen {
   bool IsGameForeground() const;
   void BringGameToFront();
   WindowId TargetWindow() const { return target_; }
+  // The window the finder chose at the last LocateGame (the browser; the
+  // target window may be a prompt window after a scan).
+  WindowId BrowserWindow() const { return browser_; }
+  // The game picture on screen (screen coordinates, where the browser window
+  // is now) as located last in the current browser window; nullopt before it
+  // was located there.
+  std::optional<ScreenRect> GamePictureOnScreen() const;
+  // Looks for the layout anchors in the last snapshot of the browser window
+  // drawn larger than 100 % (page zoom or display scaling), one scale per
+  // call in turn; the scale found, or 0.
+  double FindScaledAnchor();
 
   // The anchor point of the game area, window coordinates; (0, 0) = not located.
   Point GameOrigin{0, 0};
@@ -111,6 +131,9 @@ class GameScreen {
   int ReadNumber(const Rect& region);
 
   WindowId target_ = kNoWindow;
+  WindowId browser_ = kNoWindow;
+  std::optional<Rect> gameInWindow_;  // window coordinates, inclusive
+  std::size_t nextScale_ = 0;
   TextRecog recog_;  // the statistic readers' recogniser
 };
 

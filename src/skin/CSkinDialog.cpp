@@ -3,6 +3,7 @@
 
 #include "skin/CSkinDialog.h"
 
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,6 +36,13 @@ class SkinClient : public QWidget {
   CSkinDialog* dialog_;
 };
 
+namespace {
+constexpr int kStatusGap = 3;         // clear pixels before the news strip
+constexpr int kStatusScrollGap = 40;  // between the end of a scrolling text and its start
+constexpr int kStatusScrollMs = 40;   // one pixel per step: 25 pixels a second
+constexpr int kStatusHoldTicks = 50;  // 2 s at the start of each round
+}  // namespace
+
 std::array<QRect, kSlotCount> SlotRectsFor(int w, int h) {
   const auto box = [](int l, int t, int r, int b) {
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
@@ -62,6 +70,9 @@ CSkinDialog::CSkinDialog(int skinBitmapId, QWidget* parent)
   }
   for (int i = 0; i < kSlotCount; ++i)
     slotAccess_[i] = new AccessibleSlot(i, client_);
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setInterval(kStatusScrollMs);
+  connect(statusTimer_, &QTimer::timeout, this, [this] { StepStatusScroll(); });
 }
 
 CSkinDialog::~CSkinDialog() {
@@ -87,10 +98,45 @@ void CSkinDialog::OnInitDialog() {
 
 bool CSkinDialog::SetSlotText(int slot, const QString& text, bool redraw) {
   if (slot < 0 || slot >= kSlotCount) return false;
+  if (slot == 0 && text != slotTexts_[0]) {
+    // A new status text starts at its beginning.
+    statusScroll_ = 0;
+    statusHoldTicks_ = kStatusHoldTicks;
+  }
   slotTexts_[slot] = text;
   slotAccess_[slot]->SetText(text);
+  if (slot == 0) {
+    const bool tooWide = StatusTextWidth() > slotRects_[0].width() - kStatusGap;
+    slotAccess_[0]->setToolTip(tooWide ? text : QString());
+    if (tooWide && !statusTimer_->isActive()) statusTimer_->start();
+    if (!tooWide) statusTimer_->stop();
+  }
   if (redraw) client_->update(slotRects_[slot]);
   return true;
+}
+
+int CSkinDialog::StatusTextWidth() const {
+  QFont font = slotFont_;
+  if (!hasFont_) {
+    // The font the first paint makes (CreateSlotFont "Arial", 10 points).
+    font = QFont(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+  }
+  return QFontMetrics(font).horizontalAdvance(slotTexts_[0]);
+}
+
+void CSkinDialog::StepStatusScroll() {
+  if (statusHoldTicks_ > 0) {
+    --statusHoldTicks_;
+    return;
+  }
+  statusScroll_ += 1;
+  if (statusScroll_ >= StatusTextWidth() + kStatusScrollGap) {
+    // Round: the start shows again and stays a moment.
+    statusScroll_ = 0;
+    statusHoldTicks_ = kStatusHoldTicks;
+  }
+  client_->update(slotRects_[0]);
 }
 
 QString CSkinDialog::SlotText(int slot) const {
@@ -170,14 +216,24 @@ void CSkinDialog::PaintClient(QPainter& painter) {
     if (slotTexts_[i].isEmpty()) continue;
     painter.save();
     painter.setClipRect(slotRects_[i]);
-    // A status text too long for its slot ends in an ellipsis inside it
-    // instead of a glyph cut off at the news strip; the others are clipped.
-    constexpr int kStatusGap = 3;  // clear pixels before the news strip
-    const QString shown = i == 0
-                              ? painter.fontMetrics().elidedText(slotTexts_[i], Qt::ElideRight,
-                                                                 slotRects_[i].width() - kStatusGap)
-                              : slotTexts_[i];
-    painter.drawText(slotRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+    const int textWidth = painter.fontMetrics().horizontalAdvance(slotTexts_[i]);
+    if (i == 0 && textWidth > slotRects_[i].width() - kStatusGap) {
+      // A status text too long for its slot scrolls through it, clear of the
+      // news strip; the others are clipped.
+      QRect visible = slotRects_[i];
+      visible.setWidth(visible.width() - kStatusGap);
+      painter.setClipRect(visible);
+      QRect at = slotRects_[i];
+      at.setWidth(textWidth + 1);
+      at.moveLeft(slotRects_[i].left() - statusScroll_);
+      for (int copy = 0; copy < 2; ++copy) {
+        painter.drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, slotTexts_[i]);
+        at.moveLeft(at.left() + textWidth + kStatusScrollGap);
+      }
+    } else {
+      painter.drawText(slotRects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                       slotTexts_[i]);
+    }
     painter.restore();
   }
 }

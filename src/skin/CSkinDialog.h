@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <array>
 
 #include "skin/AccessibleSlot.h"
@@ -45,7 +46,9 @@ class CSkinDialog : public QDialog {
   void SetMenuBar(QMenuBar* bar);
 
   // Slots 0 to 4: stores the text and, with `redraw`, repaints that slot.
-  // A slot above 4 (or below 0) changes nothing and returns false.
+  // A slot above 4 (or below 0) changes nothing and returns false. A status
+  // text (slot 0) too long for its slot scrolls through it, pausing at its
+  // start, and shows whole as the slot's tool tip.
   bool SetSlotText(int slot, const QString& text, bool redraw = true);
   QString SlotText(int slot) const;
   QRect SlotRect(int slot) const;
@@ -92,6 +95,13 @@ class CSkinDialog : public QDialog {
   qreal skinRatio_ = 0;
   bool hasFont_ = false;
   QFont slotFont_;
+  // Scrolling of a status text wider than its slot: how far it has moved
+  // (pixels), and the timer that moves it while it is too wide.
+  int statusScroll_ = 0;
+  int statusHoldTicks_ = 0;
+  QTimer* statusTimer_ = nullptr;
+  void StepStatusScroll();
+  int StatusTextWidth() const;
   std::array<QString, kSlotCount> slotTexts_;
   std::array<QRect, kSlotCount> slotRects_;
   std::array<AccessibleSlot*, kSlotCount> slotAccess_{};

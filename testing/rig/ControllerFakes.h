@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ class FakeWindow : public ControllerWindow {
   void ShowAutoPlayState(bool running) override { autoPlayStates.push_back(running); }
   WindowId AutoPlayButton() const override { return button; }
   void HideIntoTray() override { ++trayHides; }
+  void MoveWindowTo(ScreenPoint topLeft) override {
+    moves.push_back(topLeft);
+    if (onMove) onMove(topLeft);
+  }
 
   // How often the slot was written.
   int Writes(int slot) const {
@@ -38,6 +43,8 @@ class FakeWindow : public ControllerWindow {
   std::vector<bool> autoPlayStates;
   WindowId button = kNoWindow;
   int trayHides = 0;
+  std::vector<ScreenPoint> moves;           // every MoveWindowTo
+  std::function<void(ScreenPoint)> onMove;  // does the move
 };
 
 class FakeDisplay : public BoardDisplay {

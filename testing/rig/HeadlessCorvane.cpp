@@ -37,12 +37,18 @@ HeadlessCorvane::HeadlessCorvane(VirtualDesktop& virtualDesktop, const HeadlessO
   mainWindow_ = desktop.AddWindow(spec);
   window.button = desktop.AddChildWindow(mainWindow_, "AutoPlay", "Button", kAutoPlayButton);
   desktop.SetMainWindow(mainWindow_);
+  window.onMove = [this](ScreenPoint p) {
+    const auto rect = desktop.WindowRect(mainWindow_);
+    if (!rect) return;
+    desktop.SetWindowRect(mainWindow_, {p.x, p.y, p.x + rect->Width(), p.y + rect->Height()});
+  };
 
   host.SetHandler([this](int id) { controller.OnTimer(id); });
   host.SetBeforeFire([this] { engine.WaitForSearch(); });
 }
 
 HeadlessCorvane::~HeadlessCorvane() {
+  window.onMove = nullptr;
   engine.WaitForSearch();
   host.SetHandler(nullptr);
   host.SetBeforeFire(nullptr);

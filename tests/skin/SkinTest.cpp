@@ -73,13 +73,18 @@ TEST(SkinSlots, LongTextIsCutAtTheSlotsRightEdge) {
   EXPECT_TRUE(inside);
 }
 
-// A status text too long for its slot ends in an ellipsis that stays clear
-// of the slot's right edge, where the news strip begins.
-TEST(SkinSlots, ALongStatusTextIsElidedBeforeTheNewsStrip) {
+// A status text too long for its slot scrolls through it, clear of the
+// slot's right edge, where the news strip begins; its tool tip shows it whole.
+TEST(SkinSlots, ALongStatusTextScrollsClearOfTheNewsStrip) {
   TestDialog d;
   d.show();
   const QImage empty = GrabClient(d);
-  d.SetSlotText(0, QStringLiteral("Searching for game area in every window of the desktop"));
+  const QString text = QStringLiteral("Searching for game area in every window of the desktop");
+  d.SetSlotText(0, text);
+  EXPECT_EQ(d.SlotAccess(0)->toolTip(), text);
+  d.SetSlotText(0, QStringLiteral("Playing..."));
+  EXPECT_EQ(d.SlotAccess(0)->toolTip(), QString());
+  d.SetSlotText(0, text);
   const QImage written = GrabClient(d);
   const QRect slot = d.SlotRect(0);
   int drawn = 0;

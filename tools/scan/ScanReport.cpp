@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/virtual/VirtualDesktop.h"
 #include "rig/CorvaneState.h"
@@ -40,6 +41,13 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed) 
   desktop.SetForegroundWindow(window);
 
   GameScreen screen;
+  ScanAndAsk(screen, seed, report);
+  return report;
+}
+
+// Scans until the game is located (one search phase per scan), reads what
+// the scan found and asks the engine.
+void ScanAndAsk(GameScreen& screen, std::optional<std::uint64_t> seed, ScanReport& report) {
   std::string state = kBlankScreenState;
   for (int i = 0; i < kMaxScans; ++i) {
     ++report.calls;
@@ -74,7 +82,6 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed) 
   }
   report.hint = HintPoints.Get();
   report.shots = engine.AdmissibleShots();
-  return report;
 }
 
 namespace {
@@ -118,6 +125,21 @@ std::string ToJson(const ScanReport& r) {
                 {"launchZone", Json(r.launchZone)}};
   if (r.score) o["score"] = *r.score;
   if (r.tokensWon) o["tokensWon"] = *r.tokensWon;
+  if (r.live) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(r.live->window));
+    const ScreenRect& w = r.live->rect;
+    o["capture"] = {{"display", r.live->display},
+                    {"window", id},
+                    {"class", r.live->className},
+                    {"title", r.live->title},
+                    {"rect", {w.left, w.top, w.right, w.bottom}},
+                    {"method", r.live->method}};
+  }
+  if (r.problem) {
+    o["problem"] = {
+        {"name", r.problem->name}, {"text", r.problem->text}, {"advice", r.problem->advice}};
+  }
   o["engine"] = {{"actions", r.actions},
                  {"grab", Json(r.hint[0])},
                  {"release", Json(r.hint[1])},

@@ -15,8 +15,30 @@
 
 #include "engine/Engine.h"
 #include "image/Bitmap.h"
+#include "platform/Platform.h"
+
+namespace corvane {
+class GameScreen;
+}
 
 namespace corvane::tools {
+
+// How a live scan read the game's window (corvane-scan --live).
+struct LiveCapture {
+  std::string display;
+  WindowId window = kNoWindow;  // kNoWindow: no window was chosen
+  std::string className;
+  std::string title;
+  ScreenRect rect;
+  std::string method;  // Platform::LastCaptureMethod
+};
+
+// Why the game was not located (or cannot be played), for a live scan.
+struct ScanProblem {
+  std::string name;  // "no-browser", "wayland-browser", "scaled", ...
+  std::string text;
+  std::string advice;
+};
 
 struct ScanReport {
   int width = 0;  // the screenshot's size
@@ -39,9 +61,19 @@ struct ScanReport {
   std::vector<std::int32_t> actions;
   std::array<Point, 3> hint{};
   std::vector<Shot> shots;
+  std::optional<LiveCapture> live;
+  std::optional<ScanProblem> problem;
 };
 
 ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed);
+// The same on the installed platform's desktop: the game window found and
+// read as the program finds and reads it (no input is sent). The snapshot of
+// the window goes to `snapshot` (for --annotate).
+ScanReport RunLiveScan(const std::string& display, std::optional<std::uint64_t> seed,
+                       Bitmap& snapshot);
+// Scans with `screen` until the game is located (at most once per search
+// phase), fills the report with what the scan read and asks the engine.
+void ScanAndAsk(GameScreen& screen, std::optional<std::uint64_t> seed, ScanReport& report);
 std::string ToJson(const ScanReport& report);
 // The screenshot with the anchor, cells and their values, blockers, pucks,
 // the launch zone and the chosen shot drawn over it.

@@ -160,6 +160,11 @@ void CBaseTemplateDlg::ShowAutoPlayState(bool running) {
   DescribeAutoPlayButton(autoPlayButton, running);
 }
 
+void CBaseTemplateDlg::MoveWindowTo(ScreenPoint topLeft) {
+  // A top-level widget's position is that of its frame.
+  move(topLeft.x, topLeft.y);
+}
+
 WindowId CBaseTemplateDlg::AutoPlayButton() const {
   return static_cast<WindowId>(autoPlayButton.effectiveWinId());
 }

@@ -49,6 +49,7 @@ class CBaseTemplateDlg : public CSkinDialog, public ControllerWindow {
   void ShowAutoPlayState(bool running) override;
   WindowId AutoPlayButton() const override;
   void HideIntoTray() override;
+  void MoveWindowTo(ScreenPoint topLeft) override;
 
   void OnCollapse();
   // Restores the window from the tray (the tray menu's Restore; the

@@ -142,6 +142,10 @@ class VirtualDesktop : public Platform {
   void SetButtonsSwapped(bool swapped) { buttonsSwapped_ = swapped; }
   // While set, SetForegroundWindow is refused (as a window manager may do).
   void RefuseForegroundRequests(bool refuse) { refuseForeground_ = refuse; }
+  // The desktop's scaling setting (DesktopScalingDpi; 0, none, at start) and
+  // whether the session is a Wayland one (false at start).
+  void SetDesktopScalingDpi(int dpi) { scalingDpi_ = dpi; }
+  void SetWaylandSession(bool wayland) { waylandSession_ = wayland; }
 
   // ---- Recorded events ---------------------------------------------------
 
@@ -189,6 +193,8 @@ class VirtualDesktop : public Platform {
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
+  int DesktopScalingDpi() const override { return scalingDpi_; }
+  bool IsWaylandSession() const override { return waylandSession_; }
 
   bool MoveCursor(ScreenPoint p) override;
   bool ButtonDown(MouseButton b) override;
@@ -236,6 +242,8 @@ class VirtualDesktop : public Platform {
   std::map<Key, bool> keys_;
   bool buttonsSwapped_ = false;
   bool refuseForeground_ = false;
+  int scalingDpi_ = 0;
+  bool waylandSession_ = false;
   std::vector<DesktopEvent> events_;
   int pumpCount_ = 0;
 

@@ -36,10 +36,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 
 namespace corvane {
+
+// The Xft.dpi value of an X resource database text ("Xft.dpi:\t192"), rounded;
+// 0 when it has none or an unusable one.
+int XftDpiFromResources(std::string_view resources);
 
 class X11Platform : public Platform {
  public:
@@ -84,6 +89,11 @@ class X11Platform : public Platform {
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
   int ScreenWidth() const override;
   int ScreenHeight() const override;
+
+  // The Xft.dpi line of the root window's RESOURCE_MANAGER property.
+  int DesktopScalingDpi() const override;
+  // From the environment: XDG_SESSION_TYPE=wayland or WAYLAND_DISPLAY set.
+  bool IsWaylandSession() const override;
 
   bool MoveCursor(ScreenPoint p) override;
   bool ButtonDown(MouseButton b) override;

@@ -28,6 +28,7 @@
 #include "app/gui/FakeGameWindow.h"
 #include "input/MoveExecution.h"
 #include "platform/x11/X11Platform.h"
+#include "screen/Placement.h"
 #include "settings/CConfig.h"
 #include "settings/Settings.h"
 #include "support/QtOnPrivateX.h"
@@ -112,6 +113,48 @@ class X11MouseTest : public ::testing::Test {
   std::unique_ptr<FakeGameWindow> game_;
   std::unique_ptr<CBaseTemplateDlg> window_;
 };
+
+// Corvane put on the game moves beside it once (the window manager moves its
+// frame where the program asked); put back, it stays and says so.
+TEST_F(X11MouseTest, CorvaneOnTheGameMovesBesideItOnceAndThenStays) {
+  game_ = std::make_unique<FakeGameWindow>(*client_, false);
+  window_ = std::make_unique<CBaseTemplateDlg>();
+  window_->SetDensityForTests(96);
+  window_->OnInitDialog();
+  window_->move(900, 100);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_TRUE(RunUntil([&] { return window_->Screen().IsAreaLocated(); }, 20s))
+      << window_->SlotText(kSlotStatus).toStdString();
+  const auto game = window_->Screen().GamePictureOnScreen();
+  ASSERT_TRUE(game.has_value());
+  const WindowId own = ThePlatform().MainWindow();
+  auto ownRect = [&] { return ThePlatform().WindowRect(own).value_or(ScreenRect{}); };
+
+  // The user drags Corvane onto the lower part of the table.
+  const QPoint onGame(game->left + 120, game->bottom - 200);
+  window_->move(onGame);
+  ASSERT_TRUE(RunUntil([&] { return Overlaps(ownRect(), *game); }, 5s));
+  EXPECT_TRUE(RunUntil([&] { return !Overlaps(ownRect(), *game); }, 10s))
+      << window_->SlotText(kSlotStatus).toStdString();
+  const ScreenRect moved = ownRect();
+  EXPECT_GE(moved.left, 0);
+  EXPECT_GE(moved.top, 0);
+  EXPECT_LE(moved.right, ThePlatform().ScreenWidth());
+  EXPECT_LE(moved.bottom, ThePlatform().ScreenHeight());
+
+  // Put back on the game, it stays there and the status line says so.
+  window_->move(onGame);
+  ASSERT_TRUE(RunUntil([&] { return Overlaps(ownRect(), *game); }, 5s));
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return window_->SlotText(kSlotStatus)
+            .endsWith(QStringLiteral(" - Corvane covers the game"));
+      },
+      10s))
+      << window_->SlotText(kSlotStatus).toStdString();
+  EXPECT_TRUE(Overlaps(ownRect(), *game));
+}
 
 // Three seconds of the primary button held still stop AutoPlay, 2.8 s do
 // not, whatever the play speed. The figures are printed; the bound on the
@@ -263,8 +306,11 @@ TEST_F(X11ProgramTest, EverySignalMidDragReleasesTheButtonAndPutsTheCursorBack) 
       button = AutoPlayButtonCentre(ThePlatform(), main);
       return button.has_value();
     }));
-    // The program must have found the game first.
+    // The program must have found the game first (and, opened on it, moved
+    // beside it): the button is where the window is then.
     std::this_thread::sleep_for(1500ms);
+    button = AutoPlayButtonCentre(ThePlatform(), main);
+    ASSERT_TRUE(button.has_value());
     Fake(c, XCB_MOTION_NOTIFY, 0, button->x, button->y);
     Fake(c, XCB_BUTTON_PRESS, 1);
     Fake(c, XCB_BUTTON_RELEASE, 1);

@@ -20,6 +20,7 @@
 #include "image/TestBmp.h"
 #include "model/ActionList.h"
 #include "standin/StandinBrowser.h"
+#include "tools/scan/ScanProgram.h"
 
 namespace corvane {
 namespace {
@@ -40,47 +41,6 @@ class TempFile {
  private:
   fs::path path_;
 };
-
-struct ScanRun {
-  int exitCode = -1;
-  std::string output;
-
-  // What it printed as JSON; discarded (is_discarded()) when it is no JSON.
-  nlohmann::json Report() const {
-    return nlohmann::json::parse(output, nullptr, /*allow_exceptions=*/false);
-  }
-};
-
-std::string Quoted(const std::string& arg) {
-  std::string out = "'";
-  for (char c : arg) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-// Runs corvane-scan with the arguments and reads what it prints (with
-// `errors`, what it says on its error output instead).
-ScanRun RunScanProgram(const std::vector<std::string>& args, bool errors = false) {
-  std::string command = Quoted(CORVANE_SCAN);
-  for (const std::string& a : args)
-    command += " " + Quoted(a);
-  command += errors ? " 2>&1 >/dev/null" : " 2>/dev/null";
-  ScanRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 Bitmap BrowserScreenshot(standin::StandinBrowser& browser, VirtualDesktop& desktop) {
   const ScreenRect r = *desktop.WindowRect(browser.Window());
