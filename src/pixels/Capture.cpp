@@ -8,11 +8,12 @@ namespace corvane {
 Bitmap WindowSnapshot;
 
 void SnapshotWindow(WindowId window, Bitmap& snapshot) {
-  Platform& platform = ThePlatform();
-  const auto rect = platform.WindowRect(window);
   snapshot = Bitmap();
-  if (!rect) return;
-  GrabRect(platform.DesktopWindow(), rect->left, rect->top, rect->right, rect->bottom, snapshot);
+  const Bitmap own = ThePlatform().CaptureWindow(window);
+  if (own.IsNull()) return;
+  // The window's rectangle taken inclusively: one more column and row, which
+  // lie outside the window and hold nothing to match.
+  snapshot = own.Copy(0, 0, own.Width() + 1, own.Height() + 1, kNoPixel);
 }
 
 void GrabRect(WindowId window, int x1, int y1, int x2, int y2, Bitmap& out) {

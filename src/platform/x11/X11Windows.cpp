@@ -16,15 +16,12 @@ namespace corvane {
 
 namespace {
 
+using x11::ToX;
+
 constexpr std::uint32_t kIconicState = 3;  // WM_STATE value of a minimised window
 constexpr std::uint32_t kSourcePager = 2;  // _NET_ACTIVE_WINDOW request source
 // How long SetForegroundWindow waits for the window manager to answer.
 constexpr auto kActivationWait = std::chrono::milliseconds(500);
-
-// X window ids are 32-bit; any larger id names no window.
-xcb_window_t ToX(WindowId w) {
-  return w <= 0xFFFFFFFFu ? static_cast<xcb_window_t>(w) : XCB_NONE;
-}
 
 std::string Latin1ToUtf8(const std::vector<std::uint8_t>& bytes) {
   std::string out;
