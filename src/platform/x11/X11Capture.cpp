@@ -19,7 +19,8 @@
 // 2. "window": GetImage on the top-level window, for servers without
 //    Composite. Only the part on the screen can be read; covered parts show
 //    whatever the server has there (normally the covering window).
-// 3. "screen": the root window under the window's rectangle, the last resort.
+// 3. "screen": the root window under the window's rectangle, the last resort
+//    (never under Xwayland, whose root window reads as black).
 // Pixels a method cannot read stay kNoPixel; a window that none can read
 // gives a null bitmap.
 #include <sys/ipc.h>
@@ -344,7 +345,7 @@ Bitmap X11Platform::CaptureWindow(WindowId w) const {
       }
     }
   }
-  if (allowed[2]) {
+  if (allowed[2] && s.rootHasPicture) {
     out.Fill(kNoPixel);
     const ScreenRect part = Intersect(*rect, ScreenBounds(s));
     if (!part.IsEmpty() &&

@@ -202,15 +202,20 @@ void X11Platform::State::DrainEvents() const {
   CheckConnection();
 }
 
-x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t property,
-                                              std::uint32_t maxWords) const {
+x11::PendingProperty X11Platform::State::AskProperty(xcb_window_t w, xcb_atom_t property,
+                                                     std::uint32_t maxWords) const {
+  x11::PendingProperty pending;
+  if (w == XCB_NONE || property == XCB_NONE) return pending;
+  pending.sent = true;
+  pending.cookie = xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxWords);
+  return pending;
+}
+
+x11::Property X11Platform::State::TakeProperty(const x11::PendingProperty& pending) const {
   x11::Property out;
-  if (w == XCB_NONE || property == XCB_NONE) return out;
+  if (!pending.sent) return out;
   xcb_generic_error_t* error = nullptr;
-  auto reply = Take(
-      xcb_get_property_reply(
-          c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxWords), &error),
-      &error);
+  auto reply = Take(xcb_get_property_reply(c, pending.cookie, &error), &error);
   if (!reply || reply->type == XCB_NONE) return out;
   out.exists = true;
   out.type = reply->type;
@@ -219,6 +224,11 @@ x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t propert
   const int length = xcb_get_property_value_length(reply.get());
   if (length > 0) out.bytes.assign(data, data + length);
   return out;
+}
+
+x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t property,
+                                              std::uint32_t maxWords) const {
+  return TakeProperty(AskProperty(w, property, maxWords));
 }
 
 xcb_window_t X11Platform::State::WindowManagerCheck() const {
@@ -330,6 +340,18 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(s->c, &xcb_shm_id);
   s->shmPresent = shm != nullptr && shm->present;
   s->useShm = s->shmPresent;
+
+  // Xwayland names itself with an extension of its own. Its root window
+  // holds no picture of the windows (reading it gives black or an error).
+  {
+    constexpr char kXwayland[] = "XWAYLAND";
+    xcb_generic_error_t* e = nullptr;
+    auto xwayland =
+        s->Take(xcb_query_extension_reply(
+                    s->c, xcb_query_extension(s->c, sizeof kXwayland - 1, kXwayland), &e),
+                &e);
+    s->rootHasPicture = !(xwayland && xwayland->present);
+  }
 
   // Composite 0.2 brought NameWindowPixmap, through which a window's own
   // contents are read.

@@ -91,6 +91,12 @@ struct Property {
   std::vector<std::uint32_t> Values32() const;
 };
 
+// A property request sent and not yet answered.
+struct PendingProperty {
+  bool sent = false;
+  xcb_get_property_cookie_t cookie{};
+};
+
 }  // namespace x11
 
 struct X11Platform::State {
@@ -130,6 +136,10 @@ struct X11Platform::State {
 
   x11::Property GetProperty(xcb_window_t w, xcb_atom_t property,
                             std::uint32_t maxWords = 1u << 16) const;
+  // The same in two halves, so that several requests share one round trip.
+  x11::PendingProperty AskProperty(xcb_window_t w, xcb_atom_t property,
+                                   std::uint32_t maxWords = 1u << 16) const;
+  x11::Property TakeProperty(const x11::PendingProperty& pending) const;
 
   // The window manager's check window when a window manager that follows
   // the EWMH conventions is running, else 0.
@@ -174,6 +184,7 @@ struct X11Platform::State {
   // Window capture.
   bool compositePresent = false;    // Composite 0.2 or later (NameWindowPixmap)
   bool redirectWindows = true;      // redirect what no compositing manager redirects
+  bool rootHasPicture = true;       // false under Xwayland: its root is never read for a window
   std::uint8_t captureMethods = 7;  // X11Platform::CaptureMethod bits allowed
   std::string lastCaptureMethod = "screen";
   // Top-level windows this connection redirected, the most recent last.

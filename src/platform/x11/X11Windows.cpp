@@ -73,9 +73,11 @@ bool IsTopLevel(const State& s, xcb_window_t w) {
 }
 
 bool IsMinimizedX(const State& s, xcb_window_t w) {
-  const auto wmState = s.GetProperty(w, s.atoms.wmState, 2).Values32();
+  const x11::PendingProperty wmStateAsked = s.AskProperty(w, s.atoms.wmState, 2);
+  const x11::PendingProperty netStateAsked = s.AskProperty(w, s.atoms.netWmState, 64);
+  const auto wmState = s.TakeProperty(wmStateAsked).Values32();
+  const auto netState = s.TakeProperty(netStateAsked).Values32();
   if (!wmState.empty() && wmState[0] == kIconicState) return true;
-  const auto netState = s.GetProperty(w, s.atoms.netWmState, 64).Values32();
   return std::find(netState.begin(), netState.end(), s.atoms.netWmStateHidden) != netState.end();
 }
 
@@ -83,12 +85,13 @@ bool IsMinimizedX(const State& s, xcb_window_t w) {
 // any frame.
 std::optional<ScreenRect> OwnRect(const State& s, xcb_window_t w) {
   xcb_generic_error_t* error = nullptr;
-  auto geometry = s.Take(xcb_get_geometry_reply(s.c, xcb_get_geometry(s.c, w), &error), &error);
+  // Both requests in one round trip.
+  const auto geometryAsked = xcb_get_geometry(s.c, w);
+  const auto originAsked = xcb_translate_coordinates(s.c, w, s.root, 0, 0);
+  auto geometry = s.Take(xcb_get_geometry_reply(s.c, geometryAsked, &error), &error);
+  auto origin = s.Take(xcb_translate_coordinates_reply(s.c, originAsked, &error), &error);
   if (!geometry) return std::nullopt;
   if (w == s.root) return ScreenRect{0, 0, geometry->width, geometry->height};
-  auto origin = s.Take(
-      xcb_translate_coordinates_reply(s.c, xcb_translate_coordinates(s.c, w, s.root, 0, 0), &error),
-      &error);
   if (!origin) return std::nullopt;
   const int border = geometry->border_width;
   ScreenRect r;
@@ -263,11 +266,14 @@ WindowType X11Platform::TypeOf(WindowId w) const {
 std::optional<ScreenRect> X11Platform::WindowRect(WindowId w) const {
   const xcb_window_t x = ToX(w);
   if (x == XCB_NONE) return std::nullopt;
-  std::optional<ScreenRect> r = OwnRect(*s_, x);
-  if (!r || x == s_->root) return r;
   // The window manager's frame around a top-level window (left, right, top,
-  // bottom). Only window managers set it, and only on their clients.
-  const auto extents = s_->GetProperty(x, s_->atoms.netFrameExtents, 4).Values32();
+  // bottom). Only window managers set it, and only on their clients. Asked
+  // with the rectangle, in the same round trip.
+  const x11::PendingProperty extentsAsked =
+      x != s_->root ? s_->AskProperty(x, s_->atoms.netFrameExtents, 4) : x11::PendingProperty{};
+  std::optional<ScreenRect> r = OwnRect(*s_, x);
+  const auto extents = s_->TakeProperty(extentsAsked).Values32();
+  if (!r || x == s_->root) return r;
   if (extents.size() == 4) {
     r->left -= static_cast<int>(extents[0]);
     r->right += static_cast<int>(extents[1]);
