@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Corvane developers
 
-// Capturing through the X11 backend on a private 1280 × 1024 Xvfb: the
+// Capturing through the X11 backend on a private 1280 × 1024 Xvfb with
+// openbox: the
 // screen with MIT-SHM and with GetImage; a 760 × 700 browser-sized window by
 // each way of reading it beside the root read of its rectangle; one whole
 // poll of a kind-3 table (the window's capture and the scan) with the window
@@ -55,7 +56,9 @@ Bitmap TablePicture() {
 struct Desktop {
   Desktop() {
     std::string error;
-    server = XServer::Start({.windowManager = false, .extra = {}}, &error);
+    // With a window manager (openbox), as on a desktop: it frames the windows
+    // and keeps the stacking list.
+    server = XServer::Start({.windowManager = true, .extra = {}}, &error);
     if (!server) Fail(error);
     client = std::make_unique<TestClient>(server->Display());
     // A screen-filling window with noise, so nothing compresses or repeats.

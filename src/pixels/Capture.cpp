@@ -9,11 +9,9 @@ Bitmap WindowSnapshot;
 
 void SnapshotWindow(WindowId window, Bitmap& snapshot) {
   snapshot = Bitmap();
-  const Bitmap own = ThePlatform().CaptureWindow(window);
-  if (own.IsNull()) return;
   // The window's rectangle taken inclusively: one more column and row, which
   // lie outside the window and hold nothing to match.
-  snapshot = own.Copy(0, 0, own.Width() + 1, own.Height() + 1, kNoPixel);
+  snapshot = ThePlatform().CaptureWindow(window, 1);
 }
 
 void GrabRect(WindowId window, int x1, int y1, int x2, int y2, Bitmap& out) {

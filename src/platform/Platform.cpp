@@ -23,10 +23,10 @@ WindowId Platform::TopLevelAncestor(WindowId w) const {
   return w;
 }
 
-Bitmap Platform::CaptureWindow(WindowId w) const {
+Bitmap Platform::CaptureWindow(WindowId w, int margin) const {
   const std::optional<ScreenRect> rect = WindowRect(w);
   if (!rect || rect->IsEmpty() || !IsVisible(w) || IsMinimized(w)) return {};
-  Bitmap out(rect->Width(), rect->Height(), kNoPixel);
+  Bitmap out(rect->Width() + margin, rect->Height() + margin, kNoPixel);
   // Only the part on the screen can be read.
   const int left = std::max(rect->left, 0);
   const int top = std::max(rect->top, 0);

@@ -163,8 +163,11 @@ class Platform {
   // covers it or where it reaches beyond the screen; pixels it cannot read
   // are kNoPixel. A window that cannot be read at all (closed, hidden,
   // minimised, refused by the server) gives a null bitmap, never a black
-  // picture. The default reads the screen under the window's rectangle.
-  virtual Bitmap CaptureWindow(WindowId w) const;
+  // picture. With a margin, the bitmap is that many columns and rows larger
+  // on the right and at the bottom, kNoPixel there (for a snapshot that
+  // takes the rectangle inclusively, without copying the picture again).
+  // The default reads the screen under the window's rectangle.
+  virtual Bitmap CaptureWindow(WindowId w, int margin = 0) const;
   // How the last window capture read its pixels ("composite", "window", "screen") or "failed"; for
   // reports.
   virtual std::string LastCaptureMethod() const { return "screen"; }

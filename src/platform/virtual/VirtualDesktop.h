@@ -199,7 +199,7 @@ class VirtualDesktop : public Platform {
   WindowId DesktopWindow() const override { return kDesktopId; }
 
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
-  Bitmap CaptureWindow(WindowId w) const override;
+  Bitmap CaptureWindow(WindowId w, int margin = 0) const override;
   std::string LastCaptureMethod() const override { return lastCaptureMethod_; }
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }

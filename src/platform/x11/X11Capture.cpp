@@ -311,7 +311,7 @@ Bitmap X11Platform::CaptureScreen(int x, int y, int width, int height) const {
   return out;
 }
 
-Bitmap X11Platform::CaptureWindow(WindowId w) const {
+Bitmap X11Platform::CaptureWindow(WindowId w, int margin) const {
   State& s = *s_;
   s.lastCaptureMethod = "failed";
   const xcb_window_t x = ToX(w);
@@ -319,9 +319,10 @@ Bitmap X11Platform::CaptureWindow(WindowId w) const {
   const std::optional<ScreenRect> rect = WindowRect(w);
   if (!rect || rect->IsEmpty()) return {};
   if (x == s.root) {
-    Bitmap screen = CaptureScreen(rect->left, rect->top, rect->Width(), rect->Height());
-    if (!screen.IsNull()) s.lastCaptureMethod = "screen";
-    return screen;
+    const Bitmap screen = CaptureScreen(rect->left, rect->top, rect->Width(), rect->Height());
+    if (screen.IsNull()) return {};
+    s.lastCaptureMethod = "screen";
+    return screen.Copy(0, 0, rect->Width() + margin, rect->Height() + margin, kNoPixel);
   }
   const std::optional<Holder> h = FindHolder(s, x);
   // A hidden or minimised window has no picture to read; what the screen
@@ -331,7 +332,7 @@ Bitmap X11Platform::CaptureWindow(WindowId w) const {
       (s.captureMethods & static_cast<std::uint8_t>(CaptureMethod::kComposite)) != 0,
       (s.captureMethods & static_cast<std::uint8_t>(CaptureMethod::kWindow)) != 0,
       (s.captureMethods & static_cast<std::uint8_t>(CaptureMethod::kScreen)) != 0};
-  Bitmap out(rect->Width(), rect->Height(), kNoPixel);
+  Bitmap out(rect->Width() + margin, rect->Height() + margin, kNoPixel);
   if (h->format != nullptr) {
     if (allowed[0] && s.compositePresent && ReadComposite(s, *h, *rect, out)) {
       s.lastCaptureMethod = "composite";

@@ -97,7 +97,7 @@ class X11Platform : public Platform {
   void SetTopmost(WindowId w, bool topmost) override;
 
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
-  Bitmap CaptureWindow(WindowId w) const override;
+  Bitmap CaptureWindow(WindowId w, int margin = 0) const override;
   std::string LastCaptureMethod() const override;
   int ScreenWidth() const override;
   int ScreenHeight() const override;

@@ -10,11 +10,13 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -180,6 +182,10 @@ struct X11Platform::State {
   mutable std::array<std::atomic<std::uint8_t>, 8> heldKeys{};
   // Where the platform keeps the cursor's return point.
   const Platform* owner = nullptr;
+
+  // The titles read with the last list of top-level windows, and when.
+  std::unordered_map<xcb_window_t, std::string> titles;
+  std::chrono::steady_clock::time_point titlesTaken;
 
   // Window capture.
   bool compositePresent = false;    // Composite 0.2 or later (NameWindowPixmap)

@@ -44,6 +44,12 @@ std::string UpToNul(const std::vector<std::uint8_t>& bytes) {
 
 using State = X11Platform::State;
 
+// How long the titles read with the list of top-level windows answer
+// WindowText.
+constexpr auto kTitlesFresh = std::chrono::milliseconds(20);
+
+std::string TextOf(const State& s, const x11::Property& netName, const x11::Property& name);
+
 // Sends the window manager a request about window x (an EWMH client message
 // to the root window); the caller flushes.
 void AskWindowManager(const State& s, xcb_window_t x, xcb_atom_t type,
@@ -151,37 +157,75 @@ bool IsActive(const State& s, xcb_window_t w) {
 
 }  // namespace
 
-std::vector<WindowId> X11Platform::TopLevelWindows() const {
+namespace {
+
+// The top-level windows, topmost first (see TopLevelWindows).
+std::vector<WindowId> ListTopLevel(const State& s) {
   std::vector<WindowId> out;
-  const bool windowManager = s_->WindowManagerCheck() != XCB_NONE;
+  const bool windowManager = s.WindowManagerCheck() != XCB_NONE;
   if (windowManager) {
-    const x11::Property stacking = s_->GetProperty(s_->root, s_->atoms.netClientListStacking);
+    const x11::Property stacking = s.GetProperty(s.root, s.atoms.netClientListStacking);
     if (stacking.exists) {
       const auto clients = stacking.Values32();  // bottom to top
       out.assign(clients.rbegin(), clients.rend());
       return out;
     }
   }
-  const std::vector<xcb_window_t> children = s_->TreeChildren(s_->root);  // bottom to top
+  const std::vector<xcb_window_t> children = s.TreeChildren(s.root);  // bottom to top
+  // The questions about all children go out together: one round trip.
+  std::vector<xcb_get_window_attributes_cookie_t> attributesAsked;
+  std::vector<x11::PendingProperty> wmStateAsked;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    auto attributes = Attributes(*s_, *it);
+    attributesAsked.push_back(xcb_get_window_attributes(s.c, *it));
+    wmStateAsked.push_back(s.AskProperty(*it, s.atoms.wmState, 2));
+  }
+  for (std::size_t i = 0; i < attributesAsked.size(); ++i) {
+    const xcb_window_t child = children[children.size() - 1 - i];
+    xcb_generic_error_t* error = nullptr;
+    auto attributes =
+        s.Take(xcb_get_window_attributes_reply(s.c, attributesAsked[i], &error), &error);
+    const bool hasWmState = s.TakeProperty(wmStateAsked[i]).exists;
     if (!attributes || attributes->override_redirect) continue;
-    if (s_->HasWmState(*it)) {
-      out.push_back(*it);
+    if (hasWmState) {
+      out.push_back(child);
       continue;
     }
     // A frame: its client is the child with WM_STATE.
     xcb_window_t client = XCB_NONE;
-    const std::vector<xcb_window_t> inner = s_->TreeChildren(*it);
+    const std::vector<xcb_window_t> inner = s.TreeChildren(child);
     for (auto c = inner.rbegin(); c != inner.rend() && client == XCB_NONE; ++c) {
-      if (s_->HasWmState(*c)) client = *c;
+      if (s.HasWmState(*c)) client = *c;
     }
     if (client != XCB_NONE) {
       out.push_back(client);
     } else if (!windowManager) {
-      out.push_back(*it);
+      out.push_back(child);
     }
   }
+  return out;
+}
+
+}  // namespace
+
+// The titles of all top-level windows are read with the list, in one round
+// trip, and answer WindowText for a moment: a search through the windows by
+// title (several in a row for the prompt windows) then costs one round trip
+// instead of one per window. A title read with the list is as current as the
+// list itself.
+std::vector<WindowId> X11Platform::TopLevelWindows() const {
+  std::vector<WindowId> out = ListTopLevel(*s_);
+  std::vector<std::pair<x11::PendingProperty, x11::PendingProperty>> asked;
+  asked.reserve(out.size());
+  for (WindowId w : out) {
+    asked.emplace_back(s_->AskProperty(ToX(w), s_->atoms.netWmName),
+                       s_->AskProperty(ToX(w), s_->atoms.wmName));
+  }
+  s_->titles.clear();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const x11::Property netName = s_->TakeProperty(asked[i].first);
+    s_->titles[ToX(out[i])] = TextOf(*s_, netName, s_->TakeProperty(asked[i].second));
+  }
+  s_->titlesTaken = std::chrono::steady_clock::now();
   return out;
 }
 
@@ -212,17 +256,32 @@ bool X11Platform::IsMinimized(WindowId w) const {
   return x != XCB_NONE && IsMinimizedX(*s_, x);
 }
 
-std::string X11Platform::WindowText(WindowId w) const {
-  const xcb_window_t x = ToX(w);
-  if (x == XCB_NONE) return {};
-  const x11::Property netName = s_->GetProperty(x, s_->atoms.netWmName);
+namespace {
+
+// The text of a window from its _NET_WM_NAME and WM_NAME.
+std::string TextOf(const State& s, const x11::Property& netName, const x11::Property& name) {
   if (netName.exists && netName.format == 8 && !netName.bytes.empty()) {
     return UpToNul(netName.bytes);
   }
-  const x11::Property name = s_->GetProperty(x, s_->atoms.wmName);
   if (!name.exists || name.format != 8) return {};
-  if (name.type == s_->atoms.utf8String) return UpToNul(name.bytes);
+  if (name.type == s.atoms.utf8String) return UpToNul(name.bytes);
   return Latin1ToUtf8(name.bytes);  // STRING (and the Latin-1 part of anything else)
+}
+
+}  // namespace
+
+std::string X11Platform::WindowText(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE) return {};
+  const auto taken = s_->titles.find(x);
+  if (taken != s_->titles.end() &&
+      std::chrono::steady_clock::now() - s_->titlesTaken < kTitlesFresh) {
+    return taken->second;
+  }
+  const x11::PendingProperty netName = s_->AskProperty(x, s_->atoms.netWmName);
+  const x11::PendingProperty name = s_->AskProperty(x, s_->atoms.wmName);
+  const x11::Property netNameRead = s_->TakeProperty(netName);
+  return TextOf(*s_, netNameRead, s_->TakeProperty(name));
 }
 
 std::string X11Platform::ClassName(WindowId w) const {

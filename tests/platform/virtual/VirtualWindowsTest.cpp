@@ -106,6 +106,12 @@ TEST_F(VirtualWindowsTest, WindowCaptureReadsTheWindowsOwnSurface) {
     EXPECT_EQ(shot.At(60, 60), c.covered);
     EXPECT_EQ(shot.At(150, 10), c.offScreen);
     EXPECT_EQ(desk.CaptureWindow(child), Bitmap(20, 20, kRed));
+    // A margin of one column and row beyond the window holds nothing.
+    const Bitmap wider = desk.CaptureWindow(child, 1);
+    ASSERT_EQ(wider.Width(), 21);
+    EXPECT_EQ(wider.At(19, 19), kRed);
+    EXPECT_EQ(wider.At(20, 5), kNoPixel);
+    EXPECT_EQ(wider.At(5, 20), kNoPixel);
   }
 
   desk.SetWindowCapture(VirtualCapture::kFail);

@@ -76,6 +76,15 @@ TEST_P(X11CaptureTest, CapturesTheWindowsOwnPixelsInWindowCoordinates) {
     EXPECT_EQ(shot.Height(), outer.Height());
     EXPECT_TRUE(ClientPart(shot, w, 257, 131) == picture) << "shared memory " << shm;
     EXPECT_EQ(platform_->LastCaptureMethod(), "composite");
+    // With a margin: one more column and row, holding nothing.
+    const Bitmap wider = platform_->CaptureWindow(w, 1);
+    ASSERT_EQ(wider.Width(), outer.Width() + 1);
+    ASSERT_EQ(wider.Height(), outer.Height() + 1);
+    EXPECT_TRUE(wider.Copy(0, 0, outer.Width(), outer.Height()) == shot);
+    EXPECT_TRUE(wider.Copy(outer.Width(), 0, 1, outer.Height() + 1) ==
+                Bitmap(1, outer.Height() + 1, kNoPixel));
+    EXPECT_TRUE(wider.Copy(0, outer.Height(), outer.Width() + 1, 1) ==
+                Bitmap(outer.Width() + 1, 1, kNoPixel));
     // The frame is part of the picture, as the screen shows it (once the
     // window manager has drawn it for the window's new state).
     EXPECT_TRUE(WaitFor([&] {
