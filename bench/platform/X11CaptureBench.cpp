@@ -168,11 +168,15 @@ void BM_CaptureBrowserWindow(benchmark::State& state) {
   }
   const ScreenRect r = platform->WindowRect(d.browser).value_or(ScreenRect{});
   for (auto _ : state) {
-    // Before: the rectangle of the snapshot (one column and row more) read
-    // from the root window.
-    Bitmap shot = way == kRootRead
-                      ? platform->CaptureScreen(r.left, r.top, r.Width() + 1, r.Height() + 1)
-                      : platform->CaptureWindow(d.browser);
+    // The snapshot: before, the window's rectangle and the root read under
+    // it, one column and row more; now the window capture with a margin.
+    Bitmap shot;
+    if (way == kRootRead) {
+      const ScreenRect now = platform->WindowRect(d.browser).value_or(ScreenRect{});
+      shot = platform->CaptureScreen(now.left, now.top, now.Width() + 1, now.Height() + 1);
+    } else {
+      shot = platform->CaptureWindow(d.browser, 1);
+    }
     benchmark::DoNotOptimize(shot.Data());
   }
   state.SetLabel(std::string(kWayNames[way]) + (shm ? ", MIT-SHM " : ", GetImage ") +
