@@ -162,9 +162,12 @@ namespace {
 // The top-level windows, topmost first (see TopLevelWindows).
 std::vector<WindowId> ListTopLevel(const State& s) {
   std::vector<WindowId> out;
+  // The stacking list is asked for with the window manager's check, in the
+  // same round trip, and used only when a window manager runs.
+  const x11::PendingProperty stackingAsked = s.AskProperty(s.root, s.atoms.netClientListStacking);
   const bool windowManager = s.WindowManagerCheck() != XCB_NONE;
+  const x11::Property stacking = s.TakeProperty(stackingAsked);
   if (windowManager) {
-    const x11::Property stacking = s.GetProperty(s.root, s.atoms.netClientListStacking);
     if (stacking.exists) {
       const auto clients = stacking.Values32();  // bottom to top
       out.assign(clients.rbegin(), clients.rend());
