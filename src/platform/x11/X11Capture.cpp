@@ -53,10 +53,13 @@ void CopyPixels(const PixelFormat& f, bool lsbFirst, const std::uint8_t* src, in
     const std::uint8_t* row = src + static_cast<std::size_t>(y) * stride;
     Pixel* dst = out.Row(dy + y) + dx;
     if (f.native) {
-      std::memcpy(dst, row, static_cast<std::size_t>(w) * 4);
-      // The fourth byte may hold anything (alpha, garbage): clear it.
-      for (int x = 0; x < w; ++x)
-        dst[x] &= 0x00FFFFFFu;
+      // One pass that copies and clears the fourth byte, which may hold
+      // anything (alpha, garbage).
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, row + 4 * static_cast<std::size_t>(x), 4);
+        dst[x] = v & 0x00FFFFFFu;
+      }
       continue;
     }
     for (int x = 0; x < w; ++x) {
@@ -186,30 +189,64 @@ struct Holder {
   bool viewable = false;
 };
 
-std::optional<Holder> FindHolder(const State& s, xcb_window_t w) {
-  Holder h;
-  for (xcb_window_t x = w; h.id == XCB_NONE;) {
-    const xcb_window_t parent = s.TreeParent(x);
-    if (parent == XCB_NONE) return std::nullopt;  // gone
-    if (parent == s.root) h.id = x;
-    x = parent;
-  }
+// What finding the holder asks about a window, sent at once (and, for the
+// window itself, together with the requests for its rectangle).
+struct Asked {
+  xcb_window_t id = XCB_NONE;
+  xcb_query_tree_cookie_t tree{};
+  xcb_get_geometry_cookie_t geometry{};
+  xcb_get_window_attributes_cookie_t attributes{};
+};
+
+Asked Ask(const State& s, xcb_window_t w) {
+  return {w, xcb_query_tree(s.c, w), xcb_get_geometry(s.c, w), xcb_get_window_attributes(s.c, w)};
+}
+
+void Discard(const State& s, const Asked& a) {
+  xcb_discard_reply(s.c, a.tree.sequence);
+  xcb_discard_reply(s.c, a.geometry.sequence);
+  xcb_discard_reply(s.c, a.attributes.sequence);
+}
+
+struct Answered {
+  x11::Reply<xcb_query_tree_reply_t> tree;
+  x11::Reply<xcb_get_geometry_reply_t> geometry;
+  x11::Reply<xcb_get_window_attributes_reply_t> attributes;
+  bool Complete() const { return tree && geometry && attributes; }
+};
+
+Answered Answers(const State& s, const Asked& a) {
+  Answered out;
   xcb_generic_error_t* error = nullptr;
-  const auto geometryCookie = xcb_get_geometry(s.c, h.id);
-  const auto attributesCookie = xcb_get_window_attributes(s.c, h.id);
-  const auto ownCookie = xcb_get_window_attributes(s.c, w);
-  auto geometry = s.Take(xcb_get_geometry_reply(s.c, geometryCookie, &error), &error);
-  auto attributes = s.Take(xcb_get_window_attributes_reply(s.c, attributesCookie, &error), &error);
-  auto own = s.Take(xcb_get_window_attributes_reply(s.c, ownCookie, &error), &error);
-  if (!geometry || !attributes || !own) return std::nullopt;
-  h.border = geometry->border_width;
-  h.outer = {geometry->x, geometry->y, geometry->x + geometry->width + 2 * h.border,
-             geometry->y + geometry->height + 2 * h.border};
+  out.tree = s.Take(xcb_query_tree_reply(s.c, a.tree, &error), &error);
+  out.geometry = s.Take(xcb_get_geometry_reply(s.c, a.geometry, &error), &error);
+  out.attributes = s.Take(xcb_get_window_attributes_reply(s.c, a.attributes, &error), &error);
+  return out;
+}
+
+// Climbs from the window asked about to the child of the root, one round
+// trip per level (none when the window is that child itself).
+std::optional<Holder> FindHolder(const State& s, const Asked& window) {
+  Answered level = Answers(s, window);
+  if (!level.Complete()) return std::nullopt;  // gone
   // A window manager may keep the frame of a minimised window mapped.
-  h.viewable =
-      attributes->map_state == XCB_MAP_STATE_VIEWABLE && own->map_state == XCB_MAP_STATE_VIEWABLE;
+  const bool ownViewable = level.attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  Holder h;
+  h.id = window.id;
+  while (level.tree->parent != s.root) {
+    const xcb_window_t parent = level.tree->parent;
+    if (parent == XCB_NONE) return std::nullopt;
+    level = Answers(s, Ask(s, parent));
+    if (!level.Complete()) return std::nullopt;
+    h.id = parent;
+  }
+  const auto& geometry = *level.geometry;
+  h.border = geometry.border_width;
+  h.outer = {geometry.x, geometry.y, geometry.x + geometry.width + 2 * h.border,
+             geometry.y + geometry.height + 2 * h.border};
+  h.viewable = ownViewable && level.attributes->map_state == XCB_MAP_STATE_VIEWABLE;
   for (const auto& [visual, format] : s.visualFormats) {
-    if (visual == attributes->visual) h.format = &format;
+    if (visual == level.attributes->visual) h.format = &format;
   }
   return h;
 }
@@ -243,17 +280,18 @@ Area AreaOf(const ScreenRect& r, ScreenPoint origin, ScreenPoint target) {
 // a pixmap of its own and copy it to the screen itself, so nothing on the
 // screen changes, but the covered parts of the window (and those beyond the
 // screen's edges) become real pixels that the window paints when it is told
-// they are exposed. Measured on Xvfb with a 760 × 700 window, reading that
-// pixmap costs what reading the same pixels of the root costs, and the
-// server's extra copy of what the window repaints is small next to the
-// repainting itself. Without it a covered game would be read as whatever
-// covers it, Corvane's own window included. The redirection belongs to this
-// connection: the server ends it when the program ends, a compositing
-// manager that starts later takes over (automatic and manual redirection
-// live side by side), and only a few windows are redirected at a time.
-// Right after the redirection, the covered parts hold what covered them
-// until the window has repainted them, so the first capture of a covered
-// window may still show the cover.
+// they are exposed. Measured on Xvfb with openbox and a 760 × 700 window
+// (bench/platform), reading that pixmap costs what reading the same pixels
+// of the root costs (0.9 ms wall, 0.5 ms CPU each); the price is the
+// pixmap's memory (4 bytes a pixel) and one more copy, in the server, of
+// each area the window repaints. Without it a covered game would be read as
+// whatever covers it, Corvane's own window included. The redirection belongs
+// to this connection: the server ends it when the program ends, a
+// compositing manager that starts later takes over (automatic and manual
+// redirection live side by side), and only a few windows are redirected at a
+// time. Right after the redirection, the covered parts hold what covered
+// them until the window has repainted them, so the first capture of a
+// covered window may still show the cover.
 bool RedirectForCapture(State& s, xcb_window_t holder) {
   if (!s.redirectWindows) return false;
   if (std::find(s.redirected.begin(), s.redirected.end(), holder) != s.redirected.end()) {
@@ -316,15 +354,20 @@ Bitmap X11Platform::CaptureWindow(WindowId w, int margin) const {
   s.lastCaptureMethod = "failed";
   const xcb_window_t x = ToX(w);
   if (x == XCB_NONE) return {};
-  const std::optional<ScreenRect> rect = WindowRect(w);
-  if (!rect || rect->IsEmpty()) return {};
   if (x == s.root) {
-    const Bitmap screen = CaptureScreen(rect->left, rect->top, rect->Width(), rect->Height());
+    const Bitmap screen = CaptureScreen(0, 0, ScreenWidth(), ScreenHeight());
     if (screen.IsNull()) return {};
     s.lastCaptureMethod = "screen";
-    return screen.Copy(0, 0, rect->Width() + margin, rect->Height() + margin, kNoPixel);
+    return screen.Copy(0, 0, screen.Width() + margin, screen.Height() + margin, kNoPixel);
   }
-  const std::optional<Holder> h = FindHolder(s, x);
+  // Sent before the rectangle's requests, answered in the same round trip.
+  const Asked asked = Ask(s, x);
+  const std::optional<ScreenRect> rect = WindowRect(w);
+  if (!rect || rect->IsEmpty()) {
+    Discard(s, asked);
+    return {};
+  }
+  const std::optional<Holder> h = FindHolder(s, asked);
   // A hidden or minimised window has no picture to read; what the screen
   // shows at its place belongs to other windows.
   if (!h || !h->viewable) return {};
