@@ -8,11 +8,10 @@ namespace corvane {
 Bitmap WindowSnapshot;
 
 void SnapshotWindow(WindowId window, Bitmap& snapshot) {
-  Platform& platform = ThePlatform();
-  const auto rect = platform.WindowRect(window);
   snapshot = Bitmap();
-  if (!rect) return;
-  GrabRect(platform.DesktopWindow(), rect->left, rect->top, rect->right, rect->bottom, snapshot);
+  // The window's rectangle taken inclusively: one more column and row, which
+  // lie outside the window and hold nothing to match.
+  snapshot = ThePlatform().CaptureWindow(window, 1);
 }
 
 void GrabRect(WindowId window, int x1, int y1, int x2, int y2, Bitmap& out) {

@@ -2,7 +2,7 @@
 // Copyright (C) 2026 The Corvane developers
 
 #pragma once
-// Screen capture: one capture of the screen under the target window per scan
+// Screen capture: one capture of the target window's own contents per scan
 // (WindowSnapshot) and copies of rectangles out of it or out of the live
 // screen.
 //
@@ -19,12 +19,16 @@
 
 namespace corvane {
 
-// The last capture of the screen under the target window.
+// The last capture of the target window.
 extern Bitmap WindowSnapshot;
 
-// Replaces `snapshot` with the screen under the window's outer rectangle,
-// one column and one row larger (right and bottom taken inclusively). A
-// closed window leaves a null snapshot.
+// Replaces `snapshot` with the window's own picture over its outer
+// rectangle (Platform::CaptureWindow: what the window shows, even where
+// another window covers it, when the platform can read that), one column and
+// one row larger (right and bottom taken inclusively; the extra column and
+// row, and whatever the platform could not read, are kNoPixel). A window that
+// cannot be read (closed, hidden, refused) leaves a null snapshot, in which
+// nothing is ever found.
 void SnapshotWindow(WindowId window, Bitmap& snapshot);
 
 // A new bitmap of the rectangle: from the live screen for the desktop

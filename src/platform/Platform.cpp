@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,22 @@ WindowId Platform::TopLevelAncestor(WindowId w) const {
     w = parent;
   }
   return w;
+}
+
+Bitmap Platform::CaptureWindow(WindowId w, int margin) const {
+  const std::optional<ScreenRect> rect = WindowRect(w);
+  if (!rect || rect->IsEmpty() || !IsVisible(w) || IsMinimized(w)) return {};
+  Bitmap out(rect->Width() + margin, rect->Height() + margin, kNoPixel);
+  // Only the part on the screen can be read.
+  const int left = std::max(rect->left, 0);
+  const int top = std::max(rect->top, 0);
+  const int right = std::min(rect->right, ScreenWidth());
+  const int bottom = std::min(rect->bottom, ScreenHeight());
+  if (right <= left || bottom <= top) return out;
+  const Bitmap part = CaptureScreen(left, top, right - left, bottom - top);
+  if (part.IsNull()) return {};
+  out.Blit(part, left - rect->left, top - rect->top);
+  return out;
 }
 
 void Platform::SetCursorReturnPoint(std::optional<ScreenPoint> p) {

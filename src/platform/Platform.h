@@ -154,14 +154,25 @@ class Platform {
   // ---- Screen ------------------------------------------------------------
 
   // What is on screen in the width x height rectangle at (x, y), whatever
-  // window covers it. Pixels outside the screen are 0. A non-positive size
-  // gives a null bitmap.
+  // window covers it. Pixels outside the screen are 0. A non-positive size,
+  // or a screen that cannot be read, gives a null bitmap.
   virtual Bitmap CaptureScreen(int x, int y, int width, int height) const = 0;
-  virtual int ScreenWidth() const = 0;
-  virtual int ScreenHeight() const = 0;
+  // The window's own picture, in window coordinates: WindowRect(w)'s size,
+  // pixel (0, 0) at its top-left corner (frame included). Where the backend
+  // can, this is what the window itself shows, even where another window
+  // covers it or where it reaches beyond the screen; pixels it cannot read
+  // are kNoPixel. A window that cannot be read at all (closed, hidden,
+  // minimised, refused by the server) gives a null bitmap, never a black
+  // picture. With a margin, the bitmap is that many columns and rows larger
+  // on the right and at the bottom, kNoPixel there (for a snapshot that
+  // takes the rectangle inclusively, without copying the picture again).
+  // The default reads the screen under the window's rectangle.
+  virtual Bitmap CaptureWindow(WindowId w, int margin = 0) const;
   // How the last window capture read its pixels ("composite", "window", "screen") or "failed"; for
   // reports.
   virtual std::string LastCaptureMethod() const { return "screen"; }
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
 
   // ---- Desktop settings ----------------------------------------------------
 

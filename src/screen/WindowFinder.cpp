@@ -174,16 +174,20 @@ WindowId FindTargetWindow(Point origin) {
   return kNoWindow;
 }
 
+// The tests are independent, so their order changes nothing but the cost:
+// the title, read first, rules out nearly every window, and the questions
+// about its state (several requests each to an X server) are asked only of
+// windows whose title matches.
 WindowId FindWindow(const TitleSearch& search) {
   const Platform& platform = ThePlatform();
   for (WindowId w : platform.TopLevelWindows()) {
+    const std::string title = Cut(platform.WindowText(w), kSearchTitleBuffer);
+    if (title.empty() || !PassesTextTests(title, search)) continue;
     if (!platform.IsVisible(w)) continue;
     if (search.skipMinimised && platform.IsMinimized(w)) continue;
     if (search.foregroundOnly && platform.ForegroundWindow() != w) continue;
-    const std::string title = Cut(platform.WindowText(w), kSearchTitleBuffer);
-    if (title.empty()) continue;
     if (Contains(Cut(platform.ClassName(w), kClassBuffer), "ThumbnailClass")) continue;
-    if (PassesTextTests(title, search)) return w;
+    return w;
   }
   return kNoWindow;
 }

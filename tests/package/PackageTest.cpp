@@ -120,8 +120,9 @@ TEST_F(PackageTest, FieldsNameTheReleaseAndTheLibrariesItNeeds) {
   EXPECT_TRUE(field["Maintainer"].contains(QStringLiteral("<support@corvane.app>")));
   EXPECT_TRUE(field["Description"].startsWith(QStringLiteral("hints and autoplay")));
   // Computed from the program's shared libraries.
-  for (const char* library : {"libqt6widgets6", "libqt6network6", "libqt6multimedia6", "libqt6gui6",
-                              "libxcb1", "libxcb-xtest0", "libxcb-shm0", "libc6"})
+  for (const char* library :
+       {"libqt6widgets6", "libqt6network6", "libqt6multimedia6", "libqt6gui6", "libxcb1",
+        "libxcb-xtest0", "libxcb-shm0", "libxcb-composite0", "libc6"})
     EXPECT_TRUE(field["Depends"].contains(QString::fromLatin1(library)))
         << library << " in " << field["Depends"].toStdString();
   for (const char* developer : {"libpng", "gtest", "httplib", "nlohmann", "libqt6test"})
@@ -328,8 +329,9 @@ TEST(ProgramOnlyBuild, NeedsOnlyQtAndXcb) {
   ASSERT_TRUE(dir.isValid());
   const QString pcdir = dir.filePath(QStringLiteral("pkgconfig"));
   ASSERT_TRUE(QDir().mkpath(pcdir));
-  for (const QString& module : PkgConfigClosure(
-           {QStringLiteral("xcb"), QStringLiteral("xcb-xtest"), QStringLiteral("xcb-shm")})) {
+  for (const QString& module :
+       PkgConfigClosure({QStringLiteral("xcb"), QStringLiteral("xcb-xtest"),
+                         QStringLiteral("xcb-shm"), QStringLiteral("xcb-composite")})) {
     const Output where =
         RunCommand(QStringLiteral("pkg-config"), {QStringLiteral("--variable=pcfiledir"), module});
     ASSERT_EQ(where.code, 0) << module.toStdString();

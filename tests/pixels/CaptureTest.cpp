@@ -24,7 +24,7 @@ class CaptureTest : public ::testing::Test {
   WindowId game_;
 };
 
-TEST_F(CaptureTest, SnapshotCoversTheWindowPlusOneColumnAndRowAndShowsWhatCoversIt) {
+TEST_F(CaptureTest, SnapshotCoversTheWindowPlusOneColumnAndRowAndShowsTheWindowItself) {
   const WindowId cover = desktop_.AddWindow("Cover", "Other", {300, 250, 700, 500});
   desktop_.Surface(cover)->Fill(MakePixel(200, 0, 0));
   desktop_.SetBackground(MakePixel(1, 2, 3));
@@ -33,8 +33,58 @@ TEST_F(CaptureTest, SnapshotCoversTheWindowPlusOneColumnAndRowAndShowsWhatCovers
   ASSERT_EQ(WindowSnapshot.Width(), 401);
   ASSERT_EQ(WindowSnapshot.Height(), 401);
   EXPECT_EQ(WindowSnapshot.At(0, 0), MakePixel(10, 20, 30));
-  EXPECT_EQ(WindowSnapshot.At(250, 250), MakePixel(200, 0, 0));  // covered part
-  EXPECT_EQ(WindowSnapshot.At(400, 10), MakePixel(1, 2, 3));     // the extra column
+  EXPECT_EQ(WindowSnapshot.At(250, 250), MakePixel(10, 20, 30));  // covered part
+  EXPECT_EQ(WindowSnapshot.At(400, 10), kNoPixel);                // the extra column
+  EXPECT_EQ(WindowSnapshot.At(10, 400), kNoPixel);                // and row
+  EXPECT_EQ(desktop_.LastCaptureMethod(), "window");
+}
+
+// Where the platform reads the screen, the snapshot shows what covers the
+// window; where the capture fails, there is no snapshot, never a black one.
+TEST_F(CaptureTest, SnapshotFollowsThePlatformsWayOfReading) {
+  const WindowId cover = desktop_.AddWindow("Cover", "Other", {300, 250, 700, 500});
+  desktop_.Surface(cover)->Fill(MakePixel(200, 0, 0));
+  desktop_.SetWindowCapture(VirtualCapture::kScreen);
+  SnapshotWindow(game_, WindowSnapshot);
+  ASSERT_EQ(WindowSnapshot.Width(), 401);
+  EXPECT_EQ(WindowSnapshot.At(250, 250), MakePixel(200, 0, 0));
+  EXPECT_EQ(desktop_.LastCaptureMethod(), "screen");
+
+  desktop_.SetWindowCapture(VirtualCapture::kFail);
+  SnapshotWindow(game_, WindowSnapshot);
+  EXPECT_TRUE(WindowSnapshot.IsNull());
+  EXPECT_EQ(desktop_.LastCaptureMethod(), "failed");
+  Point out{-1, -1};
+  EXPECT_FALSE(FindTemplateInRect(game_, Bitmap(1, 1, MakePixel(10, 20, 30)), out, 0, 0, 10, 10));
+}
+
+// A window partly beyond the screen's edge: its own picture includes the part
+// beyond, as a compositing server keeps it.
+TEST_F(CaptureTest, SnapshotOfAWindowPartlyOffTheScreen) {
+  desktop_.SetWindowRect(game_, {600, -20, 1000, 380});
+  desktop_.Surface(game_)->Fill(MakePixel(10, 20, 30));
+  desktop_.Surface(game_)->Set(390, 5, MakePixel(1, 1, 1));
+  SnapshotWindow(game_, WindowSnapshot);
+  ASSERT_EQ(WindowSnapshot.Width(), 401);
+  EXPECT_EQ(WindowSnapshot.At(390, 5), MakePixel(1, 1, 1));
+  desktop_.SetWindowCapture(VirtualCapture::kScreen);
+  SnapshotWindow(game_, WindowSnapshot);
+  ASSERT_EQ(WindowSnapshot.Width(), 401);
+  EXPECT_EQ(WindowSnapshot.At(390, 5), kNoPixel);  // beyond the screen: unread
+  EXPECT_EQ(WindowSnapshot.At(10, 30), MakePixel(10, 20, 30));
+}
+
+TEST_F(CaptureTest, HiddenAndMinimisedWindowsGiveNoSnapshot) {
+  desktop_.Minimize(game_);
+  SnapshotWindow(game_, WindowSnapshot);
+  EXPECT_TRUE(WindowSnapshot.IsNull());
+  desktop_.Restore(game_);
+  desktop_.Show(game_, false);
+  SnapshotWindow(game_, WindowSnapshot);
+  EXPECT_TRUE(WindowSnapshot.IsNull());
+  desktop_.Show(game_, true);
+  SnapshotWindow(game_, WindowSnapshot);
+  EXPECT_FALSE(WindowSnapshot.IsNull());
 }
 
 TEST_F(CaptureTest, ClosedWindowGivesNothingToRead) {
@@ -82,8 +132,9 @@ TEST_F(CaptureTest, FindTemplateInRectReportsWindowCoordinates) {
 TEST_F(CaptureTest, PixelsBeyondTheSnapshotAreNeitherMatchedNorCounted) {
   desktop_.Surface(game_)->Fill(0);  // a black window
   SnapshotWindow(game_, WindowSnapshot);
-  // 20 columns inside, 30 beyond the right edge of the snapshot.
-  EXPECT_EQ(CountColorInRect(game_, MakeColorRef(0, 0, 0), 381, 0, 430, 0, 5), 20);
+  // 19 columns of the window, then the snapshot's extra column (outside the
+  // window) and 30 beyond the snapshot's right edge.
+  EXPECT_EQ(CountColorInRect(game_, MakeColorRef(0, 0, 0), 381, 0, 430, 0, 5), 19);
 }
 
 }  // namespace

@@ -85,22 +85,45 @@ TEST_F(StandinScanTest, HeldButtonReturnsThePreviousStateThoughTheScreenChanged)
   EXPECT_EQ(screen.ScanScreen()[kPosGameOver], 'X');
 }
 
-TEST_F(StandinScanTest, ACoveredGameIsNotRead) {
-  VirtualDesktop desktop(1280, 1024);
-  PlatformScope scope(desktop);
-  standin::StandinBrowser browser(desktop, Quiet(standin::ScreenKind::kLobby));
-  GameScreen screen;
-  ASSERT_EQ(ScanUntilLocated(screen)[kPosLobbyButton], 'X');
-  ASSERT_EQ(ConfirmedGameWindow, kNoWindow);
-  screen.ScanScreen();  // the second look confirms the window
-  ASSERT_EQ(ConfirmedGameWindow, browser.Window());
+// A window over the whole game: the confirmed browser stays the target.
+// Its own picture still shows the game where the platform can read it; a
+// platform that reads the screen sees the cover, and one whose capture fails
+// sees nothing (never a black game).
+TEST_F(StandinScanTest, ACoveredGameIsReadFromTheWindowsOwnPicture) {
+  struct Case {
+    VirtualCapture capture;
+    bool located;
+    const char* method;
+  };
+  const Case cases[] = {
+      {VirtualCapture::kOwnSurface, true, "window"},
+      {VirtualCapture::kScreen, false, "screen"},
+      {VirtualCapture::kFail, false, "failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    ResetScreenReading();
+    ConfirmedGameWindow = kNoWindow;
+    VirtualDesktop desktop(1280, 1024);
+    PlatformScope scope(desktop);
+    standin::StandinBrowser browser(desktop, Quiet(standin::ScreenKind::kLobby));
+    GameScreen screen;
+    ASSERT_EQ(ScanUntilLocated(screen)[kPosLobbyButton], 'X');
+    ASSERT_EQ(ConfirmedGameWindow, kNoWindow);
+    screen.ScanScreen();  // the second look confirms the window
+    ASSERT_EQ(ConfirmedGameWindow, browser.Window());
 
-  // Another large window over the whole game: the confirmed browser stays the
-  // target, its snapshot shows the cover, and nothing is found.
-  desktop.AddWindow("Editor", "Editor", {0, 0, 1200, 1000});
-  EXPECT_EQ(screen.ScanScreen(), kBlankScreenState);
-  EXPECT_FALSE(screen.IsAreaLocated());
-  EXPECT_EQ(screen.TargetWindow(), browser.Window());
+    desktop.AddWindow("Editor", "Editor", {0, 0, 1200, 1000});
+    desktop.SetWindowCapture(c.capture);
+    const std::string state = screen.ScanScreen();
+    EXPECT_EQ(screen.IsAreaLocated(), c.located);
+    EXPECT_EQ(state[kPosLobbyButton], c.located ? 'X' : '.');
+    if (!c.located) {
+      EXPECT_EQ(state, kBlankScreenState);
+    }
+    EXPECT_EQ(screen.TargetWindow(), browser.Window());
+    EXPECT_EQ(desktop.LastCaptureMethod(), c.method);
+  }
 }
 
 }  // namespace

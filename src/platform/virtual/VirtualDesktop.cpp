@@ -331,6 +331,35 @@ Bitmap VirtualDesktop::CaptureScreen(int x, int y, int width, int height) const 
   return out;
 }
 
+Bitmap VirtualDesktop::CaptureWindow(WindowId w, int margin) const {
+  lastCaptureMethod_ = "failed";
+  if (w == kDesktopId) {
+    lastCaptureMethod_ = "screen";
+    return CaptureScreen(0, 0, width_, height_)
+        .Copy(0, 0, width_ + margin, height_ + margin, kNoPixel);
+  }
+  const Window* win = Find(w);
+  if (win == nullptr || windowCapture_ == VirtualCapture::kFail) return {};
+  const Window* top = win;
+  while (!top->IsTopLevel())
+    top = Find(top->parent);
+  const std::optional<ScreenRect> rect = WindowRect(w);
+  if (!rect || rect->IsEmpty() || !IsVisible(w) || !top->IsShowing()) return {};
+  if (windowCapture_ == VirtualCapture::kScreen) {
+    Bitmap out = Platform::CaptureWindow(w, margin);
+    if (!out.IsNull()) lastCaptureMethod_ = "screen";
+    return out;
+  }
+  if (top->client != nullptr) top->client->Paint(top->surface);
+  lastCaptureMethod_ = "window";
+  Bitmap out = top->surface.Copy(rect->left - top->rect.left, rect->top - top->rect.top,
+                                 rect->Width() + margin, rect->Height() + margin, kNoPixel);
+  // A child's margin lies on its parent: nothing of the child there.
+  out.FillRect(rect->Width(), 0, margin, out.Height(), kNoPixel);
+  out.FillRect(0, rect->Height(), out.Width(), margin, kNoPixel);
+  return out;
+}
+
 void VirtualDesktop::Record(DesktopEvent::Kind kind, WindowId w, MouseButton b, Key k) {
   DesktopEvent e;
   e.kind = kind;

@@ -13,6 +13,10 @@
 // - Screen: captures compose the visible, non-minimised windows bottom to top
 //   over the background colour, so a capture shows whatever covers a window.
 //   Before composing, each window's client (if any) repaints its surface.
+//   A window capture reads the window's own surface, as a compositing X
+//   server does: covered parts and parts beyond the screen show the window
+//   itself. Tests can make window captures read the screen instead, or fail
+//   (`SetWindowCapture`).
 // - Input: the cursor, two buttons and a few keys. Mouse events go to the
 //   top-level window under the cursor; the window that got a press keeps the
 //   events until every button is released (a drag). A press on a window
@@ -85,6 +89,13 @@ struct DesktopEvent {
   std::uint32_t tick = 0;                   // tick count when it happened
 };
 
+// How VirtualDesktop reads a window (LastCaptureMethod in quotes).
+enum class VirtualCapture {
+  kOwnSurface,  // the window's own surface ("window")
+  kScreen,      // the screen under the window's rectangle ("screen")
+  kFail,        // nothing: every window capture fails ("failed")
+};
+
 struct VirtualWindowSpec {
   std::string title;
   std::string className;
@@ -139,6 +150,7 @@ class VirtualDesktop : public Platform {
   Bitmap* Surface(WindowId w);
 
   void SetBackground(Pixel colour) { background_ = colour; }
+  void SetWindowCapture(VirtualCapture how) { windowCapture_ = how; }
   void SetButtonsSwapped(bool swapped) { buttonsSwapped_ = swapped; }
   // While set, SetForegroundWindow is refused (as a window manager may do).
   void RefuseForegroundRequests(bool refuse) { refuseForeground_ = refuse; }
@@ -191,6 +203,8 @@ class VirtualDesktop : public Platform {
   WindowId DesktopWindow() const override { return kDesktopId; }
 
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
+  Bitmap CaptureWindow(WindowId w, int margin = 0) const override;
+  std::string LastCaptureMethod() const override { return lastCaptureMethod_; }
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   int DesktopScalingDpi() const override { return scalingDpi_; }
@@ -232,6 +246,8 @@ class VirtualDesktop : public Platform {
   int width_;
   int height_;
   Pixel background_ = 0x000000;
+  VirtualCapture windowCapture_ = VirtualCapture::kOwnSurface;
+  mutable std::string lastCaptureMethod_ = "screen";
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   std::vector<WindowId> stack_;  // top-level windows, topmost first
   WindowId nextId_ = kDesktopId + 1;

@@ -7,6 +7,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <xcb/composite.h>
 #include <xcb/xtest.h>
 
 #include <cerrno>
@@ -44,6 +45,27 @@ bool ChannelShift(std::uint32_t mask, int* shift) {
   *shift = s;
   return mask == 0xFFu;  // exactly eight contiguous bits
 }
+
+}  // namespace
+
+namespace x11 {
+
+std::optional<PixelFormat> FormatOf(const xcb_visualtype_t& visual, bool lsbFirst) {
+  PixelFormat f;
+  const bool trueColour = visual._class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                          visual._class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+  if (!trueColour || !ChannelShift(visual.red_mask, &f.redShift) ||
+      !ChannelShift(visual.green_mask, &f.greenShift) ||
+      !ChannelShift(visual.blue_mask, &f.blueShift)) {
+    return std::nullopt;
+  }
+  f.native = lsbFirst && f.redShift == 16 && f.greenShift == 8 && f.blueShift == 0;
+  return f;
+}
+
+}  // namespace x11
+
+namespace {
 
 const xcb_visualtype_t* FindVisual(const xcb_screen_t* screen, xcb_visualid_t id) {
   for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
@@ -180,15 +202,20 @@ void X11Platform::State::DrainEvents() const {
   CheckConnection();
 }
 
-x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t property,
-                                              std::uint32_t maxWords) const {
+x11::PendingProperty X11Platform::State::AskProperty(xcb_window_t w, xcb_atom_t property,
+                                                     std::uint32_t maxWords) const {
+  x11::PendingProperty pending;
+  if (w == XCB_NONE || property == XCB_NONE) return pending;
+  pending.sent = true;
+  pending.cookie = xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxWords);
+  return pending;
+}
+
+x11::Property X11Platform::State::TakeProperty(const x11::PendingProperty& pending) const {
   x11::Property out;
-  if (w == XCB_NONE || property == XCB_NONE) return out;
+  if (!pending.sent) return out;
   xcb_generic_error_t* error = nullptr;
-  auto reply = Take(
-      xcb_get_property_reply(
-          c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, maxWords), &error),
-      &error);
+  auto reply = Take(xcb_get_property_reply(c, pending.cookie, &error), &error);
   if (!reply || reply->type == XCB_NONE) return out;
   out.exists = true;
   out.type = reply->type;
@@ -197,6 +224,11 @@ x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t propert
   const int length = xcb_get_property_value_length(reply.get());
   if (length > 0) out.bytes.assign(data, data + length);
   return out;
+}
+
+x11::Property X11Platform::State::GetProperty(xcb_window_t w, xcb_atom_t property,
+                                              std::uint32_t maxWords) const {
+  return TakeProperty(AskProperty(w, property, maxWords));
 }
 
 xcb_window_t X11Platform::State::WindowManagerCheck() const {
@@ -281,20 +313,55 @@ std::unique_ptr<X11Platform> X11Platform::Connect(const std::string& display, st
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
     if (f.data->depth == screen->root_depth) bits_per_pixel = f.data->bits_per_pixel;
   }
-  const bool trueColour = visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-                                                visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR);
-  if (!trueColour || bits_per_pixel != 32 || !ChannelShift(visual->red_mask, &s->redShift) ||
-      !ChannelShift(visual->green_mask, &s->greenShift) ||
-      !ChannelShift(visual->blue_mask, &s->blueShift)) {
+  s->lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  const std::optional<x11::PixelFormat> screenFormat =
+      visual != nullptr ? x11::FormatOf(*visual, s->lsbFirst) : std::nullopt;
+  if (!screenFormat || bits_per_pixel != 32) {
     return fail("The screen at DISPLAY=" + s->displayName +
                 " is not a 24- or 32-bit TrueColor screen; Corvane reads only such screens.");
   }
-  s->lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  s->nativeLayout = s->lsbFirst && s->redShift == 16 && s->greenShift == 8 && s->blueShift == 0;
+  s->screenFormat = *screenFormat;
+  // Windows may use other visuals than the root's (32-bit ARGB windows
+  // under a compositing manager): every visual whose images come as 32 bits
+  // per pixel with 8-bit channels can be read.
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    int bpp = 0;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+      if (f.data->depth == d.data->depth) bpp = f.data->bits_per_pixel;
+    }
+    if (bpp != 32) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (const auto format = x11::FormatOf(*v.data, s->lsbFirst)) {
+        s->visualFormats.emplace_back(v.data->visual_id, *format);
+      }
+    }
+  }
 
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(s->c, &xcb_shm_id);
   s->shmPresent = shm != nullptr && shm->present;
   s->useShm = s->shmPresent;
+
+  // Xwayland names itself with an extension of its own. Its root window
+  // holds no picture of the windows (reading it gives black or an error).
+  {
+    constexpr char kXwayland[] = "XWAYLAND";
+    xcb_generic_error_t* e = nullptr;
+    auto xwayland =
+        s->Take(xcb_query_extension_reply(
+                    s->c, xcb_query_extension(s->c, sizeof kXwayland - 1, kXwayland), &e),
+                &e);
+    s->rootHasPicture = !(xwayland && xwayland->present);
+  }
+
+  // Composite 0.2 brought NameWindowPixmap, through which a window's own
+  // contents are read.
+  const xcb_query_extension_reply_t* composite = xcb_get_extension_data(s->c, &xcb_composite_id);
+  if (composite != nullptr && composite->present) {
+    xcb_generic_error_t* e = nullptr;
+    auto version = s->Take(
+        xcb_composite_query_version_reply(s->c, xcb_composite_query_version(s->c, 0, 4), &e), &e);
+    s->compositePresent = version && (version->major_version > 0 || version->minor_version >= 2);
+  }
 
   // All atoms in one batch of requests.
   struct Name {

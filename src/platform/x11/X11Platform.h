@@ -18,6 +18,10 @@
 // - Screen: captures read the root window, through a shared-memory segment
 //   (MIT-SHM) when the server can attach one, else with GetImage. The root
 //   visual must be TrueColor with 8 bits per colour channel.
+// - Window capture reads the window's own contents: the Composite pixmap of
+//   its top-level window (redirecting it when no compositing manager does),
+//   else GetImage on that window, else the root window under it (details in
+//   X11Capture.cpp).
 // - Input: XTest. Buttons are physical buttons (the server applies the
 //   pointer mapping, so a press of the right button is a primary click when
 //   the buttons are swapped); keys are sent through their keysyms.
@@ -33,6 +37,7 @@
 // Window operations, capture and input belong to one thread; the time
 // functions do not touch the connection and may be called from any thread.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +69,16 @@ class X11Platform : public Platform {
   bool UsesSharedMemory() const;
   void SetUseSharedMemory(bool use);
 
+  // The ways CaptureWindow reads a window, in the order it tries them.
+  enum class CaptureMethod : std::uint8_t { kComposite = 1, kWindow = 2, kScreen = 4 };
+  // Tests and benchmarks: the methods CaptureWindow may try (all by default).
+  void SetCaptureMethods(const std::vector<CaptureMethod>& methods);
+  // Whether CaptureWindow redirects a top-level window that no compositing
+  // manager redirects (on by default; tests and benchmarks switch it off).
+  void SetRedirectWindows(bool redirect);
+  // Whether the server offers Composite 0.2 or later.
+  bool HasComposite() const;
+
   // The display name connected to (":N").
   const std::string& DisplayName() const;
 
@@ -87,6 +102,8 @@ class X11Platform : public Platform {
   void SetTopmost(WindowId w, bool topmost) override;
 
   Bitmap CaptureScreen(int x, int y, int width, int height) const override;
+  Bitmap CaptureWindow(WindowId w, int margin = 0) const override;
+  std::string LastCaptureMethod() const override;
   int ScreenWidth() const override;
   int ScreenHeight() const override;
 

@@ -10,11 +10,14 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/X11Platform.h"
@@ -29,6 +32,24 @@ struct FreeDeleter {
 };
 template <class T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// X window ids are 32-bit; any larger id names no window.
+inline xcb_window_t ToX(WindowId w) {
+  return w <= 0xFFFFFFFFu ? static_cast<xcb_window_t>(w) : XCB_NONE;
+}
+
+// How a ZPixmap of 32 bits per pixel holds its colours: 8-bit channels at
+// these shifts (any fourth byte is alpha or padding).
+struct PixelFormat {
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  bool native = true;  // 0x??RRGGBB little-endian: rows copy as they are
+};
+
+// The format of a TrueColor visual read as a ZPixmap of 32 bits per pixel,
+// or nullopt when its channels are not three contiguous 8-bit masks.
+std::optional<PixelFormat> FormatOf(const xcb_visualtype_t& visual, bool lsbFirst);
 
 struct Atoms {
   xcb_atom_t wmState = 0;
@@ -72,6 +93,12 @@ struct Property {
   std::vector<std::uint32_t> Values32() const;
 };
 
+// A property request sent and not yet answered.
+struct PendingProperty {
+  bool sent = false;
+  xcb_get_property_cookie_t cookie{};
+};
+
 }  // namespace x11
 
 struct X11Platform::State {
@@ -111,6 +138,10 @@ struct X11Platform::State {
 
   x11::Property GetProperty(xcb_window_t w, xcb_atom_t property,
                             std::uint32_t maxWords = 1u << 16) const;
+  // The same in two halves, so that several requests share one round trip.
+  x11::PendingProperty AskProperty(xcb_window_t w, xcb_atom_t property,
+                                   std::uint32_t maxWords = 1u << 16) const;
+  x11::Property TakeProperty(const x11::PendingProperty& pending) const;
 
   // The window manager's check window when a window manager that follows
   // the EWMH conventions is running, else 0.
@@ -129,13 +160,14 @@ struct X11Platform::State {
   std::uint8_t root_depth = 0;
   x11::Atoms atoms;
 
-  // Screen format of a ZPixmap at the root depth: 32 bits per pixel with
-  // 8-bit channels at these shifts, in this byte order.
-  int redShift = 16;
-  int greenShift = 8;
-  int blueShift = 0;
+  // Screen format of a ZPixmap at the root depth, and the byte order of
+  // all images.
+  x11::PixelFormat screenFormat;
   bool lsbFirst = true;
-  bool nativeLayout = true;  // 0x00RRGGBB little-endian: rows copy as they are
+  // The formats of the visuals whose windows can be read (TrueColor, 8-bit
+  // channels, 32 bits per pixel at their depth): the root visual's and, for
+  // instance, the 32-bit ARGB visual of translucent windows.
+  std::vector<std::pair<xcb_visualid_t, x11::PixelFormat>> visualFormats;
 
   // The release line: a second connection that only ReleaseOnReleaseLine
   // writes to, with raw requests, so that it works from a signal handler and
@@ -150,6 +182,19 @@ struct X11Platform::State {
   mutable std::array<std::atomic<std::uint8_t>, 8> heldKeys{};
   // Where the platform keeps the cursor's return point.
   const Platform* owner = nullptr;
+
+  // The titles read with the last list of top-level windows, and when.
+  std::unordered_map<xcb_window_t, std::string> titles;
+  std::chrono::steady_clock::time_point titlesTaken;
+
+  // Window capture.
+  bool compositePresent = false;    // Composite 0.2 or later (NameWindowPixmap)
+  bool redirectWindows = true;      // redirect what no compositing manager redirects
+  bool rootHasPicture = true;       // false under Xwayland: its root is never read for a window
+  std::uint8_t captureMethods = 7;  // X11Platform::CaptureMethod bits allowed
+  std::string lastCaptureMethod = "screen";
+  // Top-level windows this connection redirected, the most recent last.
+  std::vector<xcb_window_t> redirected;
 
   // Shared-memory capture.
   bool shmPresent = false;  // the server offers MIT-SHM

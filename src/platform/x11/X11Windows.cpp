@@ -16,15 +16,12 @@ namespace corvane {
 
 namespace {
 
+using x11::ToX;
+
 constexpr std::uint32_t kIconicState = 3;  // WM_STATE value of a minimised window
 constexpr std::uint32_t kSourcePager = 2;  // _NET_ACTIVE_WINDOW request source
 // How long SetForegroundWindow waits for the window manager to answer.
 constexpr auto kActivationWait = std::chrono::milliseconds(500);
-
-// X window ids are 32-bit; any larger id names no window.
-xcb_window_t ToX(WindowId w) {
-  return w <= 0xFFFFFFFFu ? static_cast<xcb_window_t>(w) : XCB_NONE;
-}
 
 std::string Latin1ToUtf8(const std::vector<std::uint8_t>& bytes) {
   std::string out;
@@ -46,6 +43,12 @@ std::string UpToNul(const std::vector<std::uint8_t>& bytes) {
 }
 
 using State = X11Platform::State;
+
+// How long the titles read with the list of top-level windows answer
+// WindowText.
+constexpr auto kTitlesFresh = std::chrono::milliseconds(20);
+
+std::string TextOf(const State& s, const x11::Property& netName, const x11::Property& name);
 
 // Sends the window manager a request about window x (an EWMH client message
 // to the root window); the caller flushes.
@@ -76,9 +79,11 @@ bool IsTopLevel(const State& s, xcb_window_t w) {
 }
 
 bool IsMinimizedX(const State& s, xcb_window_t w) {
-  const auto wmState = s.GetProperty(w, s.atoms.wmState, 2).Values32();
+  const x11::PendingProperty wmStateAsked = s.AskProperty(w, s.atoms.wmState, 2);
+  const x11::PendingProperty netStateAsked = s.AskProperty(w, s.atoms.netWmState, 64);
+  const auto wmState = s.TakeProperty(wmStateAsked).Values32();
+  const auto netState = s.TakeProperty(netStateAsked).Values32();
   if (!wmState.empty() && wmState[0] == kIconicState) return true;
-  const auto netState = s.GetProperty(w, s.atoms.netWmState, 64).Values32();
   return std::find(netState.begin(), netState.end(), s.atoms.netWmStateHidden) != netState.end();
 }
 
@@ -86,12 +91,13 @@ bool IsMinimizedX(const State& s, xcb_window_t w) {
 // any frame.
 std::optional<ScreenRect> OwnRect(const State& s, xcb_window_t w) {
   xcb_generic_error_t* error = nullptr;
-  auto geometry = s.Take(xcb_get_geometry_reply(s.c, xcb_get_geometry(s.c, w), &error), &error);
+  // Both requests in one round trip.
+  const auto geometryAsked = xcb_get_geometry(s.c, w);
+  const auto originAsked = xcb_translate_coordinates(s.c, w, s.root, 0, 0);
+  auto geometry = s.Take(xcb_get_geometry_reply(s.c, geometryAsked, &error), &error);
+  auto origin = s.Take(xcb_translate_coordinates_reply(s.c, originAsked, &error), &error);
   if (!geometry) return std::nullopt;
   if (w == s.root) return ScreenRect{0, 0, geometry->width, geometry->height};
-  auto origin = s.Take(
-      xcb_translate_coordinates_reply(s.c, xcb_translate_coordinates(s.c, w, s.root, 0, 0), &error),
-      &error);
   if (!origin) return std::nullopt;
   const int border = geometry->border_width;
   ScreenRect r;
@@ -151,37 +157,78 @@ bool IsActive(const State& s, xcb_window_t w) {
 
 }  // namespace
 
-std::vector<WindowId> X11Platform::TopLevelWindows() const {
+namespace {
+
+// The top-level windows, topmost first (see TopLevelWindows).
+std::vector<WindowId> ListTopLevel(const State& s) {
   std::vector<WindowId> out;
-  const bool windowManager = s_->WindowManagerCheck() != XCB_NONE;
+  // The stacking list is asked for with the window manager's check, in the
+  // same round trip, and used only when a window manager runs.
+  const x11::PendingProperty stackingAsked = s.AskProperty(s.root, s.atoms.netClientListStacking);
+  const bool windowManager = s.WindowManagerCheck() != XCB_NONE;
+  const x11::Property stacking = s.TakeProperty(stackingAsked);
   if (windowManager) {
-    const x11::Property stacking = s_->GetProperty(s_->root, s_->atoms.netClientListStacking);
     if (stacking.exists) {
       const auto clients = stacking.Values32();  // bottom to top
       out.assign(clients.rbegin(), clients.rend());
       return out;
     }
   }
-  const std::vector<xcb_window_t> children = s_->TreeChildren(s_->root);  // bottom to top
+  const std::vector<xcb_window_t> children = s.TreeChildren(s.root);  // bottom to top
+  // The questions about all children go out together: one round trip.
+  std::vector<xcb_get_window_attributes_cookie_t> attributesAsked;
+  std::vector<x11::PendingProperty> wmStateAsked;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    auto attributes = Attributes(*s_, *it);
+    attributesAsked.push_back(xcb_get_window_attributes(s.c, *it));
+    wmStateAsked.push_back(s.AskProperty(*it, s.atoms.wmState, 2));
+  }
+  for (std::size_t i = 0; i < attributesAsked.size(); ++i) {
+    const xcb_window_t child = children[children.size() - 1 - i];
+    xcb_generic_error_t* error = nullptr;
+    auto attributes =
+        s.Take(xcb_get_window_attributes_reply(s.c, attributesAsked[i], &error), &error);
+    const bool hasWmState = s.TakeProperty(wmStateAsked[i]).exists;
     if (!attributes || attributes->override_redirect) continue;
-    if (s_->HasWmState(*it)) {
-      out.push_back(*it);
+    if (hasWmState) {
+      out.push_back(child);
       continue;
     }
     // A frame: its client is the child with WM_STATE.
     xcb_window_t client = XCB_NONE;
-    const std::vector<xcb_window_t> inner = s_->TreeChildren(*it);
+    const std::vector<xcb_window_t> inner = s.TreeChildren(child);
     for (auto c = inner.rbegin(); c != inner.rend() && client == XCB_NONE; ++c) {
-      if (s_->HasWmState(*c)) client = *c;
+      if (s.HasWmState(*c)) client = *c;
     }
     if (client != XCB_NONE) {
       out.push_back(client);
     } else if (!windowManager) {
-      out.push_back(*it);
+      out.push_back(child);
     }
   }
+  return out;
+}
+
+}  // namespace
+
+// The titles of all top-level windows are read with the list, in one round
+// trip, and answer WindowText for a moment: a search through the windows by
+// title (several in a row for the prompt windows) then costs one round trip
+// instead of one per window. A title read with the list is as current as the
+// list itself.
+std::vector<WindowId> X11Platform::TopLevelWindows() const {
+  std::vector<WindowId> out = ListTopLevel(*s_);
+  std::vector<std::pair<x11::PendingProperty, x11::PendingProperty>> asked;
+  asked.reserve(out.size());
+  for (WindowId w : out) {
+    asked.emplace_back(s_->AskProperty(ToX(w), s_->atoms.netWmName),
+                       s_->AskProperty(ToX(w), s_->atoms.wmName));
+  }
+  s_->titles.clear();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const x11::Property netName = s_->TakeProperty(asked[i].first);
+    s_->titles[ToX(out[i])] = TextOf(*s_, netName, s_->TakeProperty(asked[i].second));
+  }
+  s_->titlesTaken = std::chrono::steady_clock::now();
   return out;
 }
 
@@ -212,17 +259,32 @@ bool X11Platform::IsMinimized(WindowId w) const {
   return x != XCB_NONE && IsMinimizedX(*s_, x);
 }
 
-std::string X11Platform::WindowText(WindowId w) const {
-  const xcb_window_t x = ToX(w);
-  if (x == XCB_NONE) return {};
-  const x11::Property netName = s_->GetProperty(x, s_->atoms.netWmName);
+namespace {
+
+// The text of a window from its _NET_WM_NAME and WM_NAME.
+std::string TextOf(const State& s, const x11::Property& netName, const x11::Property& name) {
   if (netName.exists && netName.format == 8 && !netName.bytes.empty()) {
     return UpToNul(netName.bytes);
   }
-  const x11::Property name = s_->GetProperty(x, s_->atoms.wmName);
   if (!name.exists || name.format != 8) return {};
-  if (name.type == s_->atoms.utf8String) return UpToNul(name.bytes);
+  if (name.type == s.atoms.utf8String) return UpToNul(name.bytes);
   return Latin1ToUtf8(name.bytes);  // STRING (and the Latin-1 part of anything else)
+}
+
+}  // namespace
+
+std::string X11Platform::WindowText(WindowId w) const {
+  const xcb_window_t x = ToX(w);
+  if (x == XCB_NONE) return {};
+  const auto taken = s_->titles.find(x);
+  if (taken != s_->titles.end() &&
+      std::chrono::steady_clock::now() - s_->titlesTaken < kTitlesFresh) {
+    return taken->second;
+  }
+  const x11::PendingProperty netName = s_->AskProperty(x, s_->atoms.netWmName);
+  const x11::PendingProperty name = s_->AskProperty(x, s_->atoms.wmName);
+  const x11::Property netNameRead = s_->TakeProperty(netName);
+  return TextOf(*s_, netNameRead, s_->TakeProperty(name));
 }
 
 std::string X11Platform::ClassName(WindowId w) const {
@@ -266,11 +328,14 @@ WindowType X11Platform::TypeOf(WindowId w) const {
 std::optional<ScreenRect> X11Platform::WindowRect(WindowId w) const {
   const xcb_window_t x = ToX(w);
   if (x == XCB_NONE) return std::nullopt;
-  std::optional<ScreenRect> r = OwnRect(*s_, x);
-  if (!r || x == s_->root) return r;
   // The window manager's frame around a top-level window (left, right, top,
-  // bottom). Only window managers set it, and only on their clients.
-  const auto extents = s_->GetProperty(x, s_->atoms.netFrameExtents, 4).Values32();
+  // bottom). Only window managers set it, and only on their clients. Asked
+  // with the rectangle, in the same round trip.
+  const x11::PendingProperty extentsAsked =
+      x != s_->root ? s_->AskProperty(x, s_->atoms.netFrameExtents, 4) : x11::PendingProperty{};
+  std::optional<ScreenRect> r = OwnRect(*s_, x);
+  const auto extents = s_->TakeProperty(extentsAsked).Values32();
+  if (!r || x == s_->root) return r;
   if (extents.size() == 4) {
     r->left -= static_cast<int>(extents[0]);
     r->right += static_cast<int>(extents[1]);

@@ -75,6 +75,62 @@ TEST_F(VirtualWindowsTest, CaptureBeyondTheScreenIsBlackAndBadSizesAreNull) {
   EXPECT_TRUE(desk.CaptureScreen(0, 0, 10, -1).IsNull());
 }
 
+// A window capture reads the window's own surface, covered or beyond the
+// screen, in each of the ways a test can choose.
+TEST_F(VirtualWindowsTest, WindowCaptureReadsTheWindowsOwnSurface) {
+  SolidClient red(kRed), blue(kBlue);
+  const WindowId game = Add("game", {700, 100, 900, 250}, &red);  // 100 columns off-screen
+  Add("cover", {750, 150, 800, 200}, &blue);
+  const WindowId child = desk.AddChildWindow(game, "inner", "Static", {10, 20, 30, 40});
+
+  struct Case {
+    VirtualCapture how;
+    const char* method;
+    Pixel covered;    // at (60, 60) of the window, under the cover
+    Pixel offScreen;  // at (150, 10), beyond the right edge
+  };
+  const Case cases[] = {
+      {VirtualCapture::kOwnSurface, "window", kRed, kRed},
+      {VirtualCapture::kScreen, "screen", kBlue, kNoPixel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    desk.SetWindowCapture(c.how);
+    const int paints = red.paints;
+    const Bitmap shot = desk.CaptureWindow(game);
+    ASSERT_EQ(shot.Width(), 200);
+    ASSERT_EQ(shot.Height(), 150);
+    EXPECT_GT(red.paints, paints);  // the client painted first
+    EXPECT_EQ(desk.LastCaptureMethod(), c.method);
+    EXPECT_EQ(shot.At(10, 10), kRed);
+    EXPECT_EQ(shot.At(60, 60), c.covered);
+    EXPECT_EQ(shot.At(150, 10), c.offScreen);
+    EXPECT_EQ(desk.CaptureWindow(child), Bitmap(20, 20, kRed));
+    // A margin of one column and row beyond the window holds nothing.
+    const Bitmap wider = desk.CaptureWindow(child, 1);
+    ASSERT_EQ(wider.Width(), 21);
+    EXPECT_EQ(wider.At(19, 19), kRed);
+    EXPECT_EQ(wider.At(20, 5), kNoPixel);
+    EXPECT_EQ(wider.At(5, 20), kNoPixel);
+  }
+
+  desk.SetWindowCapture(VirtualCapture::kFail);
+  EXPECT_TRUE(desk.CaptureWindow(game).IsNull());
+  EXPECT_EQ(desk.LastCaptureMethod(), "failed");
+  desk.SetWindowCapture(VirtualCapture::kOwnSurface);
+  desk.Minimize(game);
+  EXPECT_TRUE(desk.CaptureWindow(game).IsNull());
+  EXPECT_TRUE(desk.CaptureWindow(child).IsNull());
+  desk.Restore(game);
+  desk.Show(game, false);
+  EXPECT_TRUE(desk.CaptureWindow(game).IsNull());
+  desk.DestroyWindow(game);
+  EXPECT_TRUE(desk.CaptureWindow(game).IsNull());
+  EXPECT_TRUE(desk.CaptureWindow(kNoWindow).IsNull());
+  EXPECT_EQ(desk.CaptureWindow(desk.DesktopWindow()).Width(), 800);
+  EXPECT_EQ(desk.LastCaptureMethod(), "screen");
+}
+
 TEST_F(VirtualWindowsTest, SurfaceDrawingAndResize) {
   const WindowId w = Add("w", {10, 10, 30, 30});
   desk.Surface(w)->Set(0, 0, kRed);
