@@ -54,13 +54,21 @@ std::string ClockText(std::int64_t elapsedMs) {
 
 void UpdateStatistics(const std::string& screenState, GameScreen& screen,
                       ControllerWindow& window) {
+  // A scan that handled a prompt window read that window, not the game, so
+  // what it found at the game-over position is not the game's game-over
+  // screen. A browser's pop-up read before it has painted itself still holds
+  // the part of the game's picture that lay under it (the window system
+  // keeps the screen's old pixels there), the marker included but perhaps not the tokens: a
+  // count taken there reads the numbers of a cut-off copy, and the real
+  // screen, seen once the prompt is answered, no longer counts. Such a scan
+  // neither counts nor arms.
+  if (PopupHandled) return;
   const bool gameOver = screenState.size() > static_cast<std::size_t>(kPosGameOver) &&
                         screenState[kPosGameOver] == 'X';
   if (!gameOver) {
-    // Only a look at the game itself re-arms: a scan that handled a prompt
-    // window read that window, not the game (whose game-over screen may
-    // still show behind it), and a browser gives a pop-up the focus.
-    if (!PopupHandled && screen.IsGameForeground()) GameOverArmed = true;
+    // Only a look at the game in front re-arms (a browser gives its pop-ups
+    // the focus).
+    if (screen.IsGameForeground()) GameOverArmed = true;
     return;
   }
   if (!GameOverArmed) return;

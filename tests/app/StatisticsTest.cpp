@@ -90,6 +90,39 @@ TEST_F(StatisticsTest, APromptWindowInFrontOfTheGameOverScreenDoesNotArmTheCount
   EXPECT_EQ(TokensTotal, 4);
 }
 
+// A browser's pop-up that opens as the game ends and is read before it has
+// painted itself shows the game's picture that lay under it: here the results
+// marker and the score, but not the tokens, which lie below its edge. That
+// copy is not the game's game-over screen; the screen is counted, with its
+// tokens, once the game itself is read again.
+TEST_F(StatisticsTest, AGameOverScreenCopiedIntoAnUnpaintedPromptIsNotCounted) {
+  game_.scene = Scene::kIdle;
+  Run(1000);  // the game in front arms the count
+  ASSERT_TRUE(GameOverArmed);
+  game_.scene = Scene::kFinalScore;
+  game_.score = 15;
+  game_.tokens = 30;
+  game_.Paint(*desktop_.Surface(browser_));  // the browser is at (0, 0)
+  // The prompt's origin is (1, 1): its copy puts the results marker at
+  // (71, 75) of the prompt, inside the game-over search there, and the
+  // tokens (marker + 176 rows) beyond its 257 rows.
+  const Point marker{374, 245};  // where FakeGame draws the results marker
+  const Point corner{marker.x - 71, marker.y - 75};
+  const WindowId prompt = desktop_.AddWindow(
+      "Play Again?", "Firefox", {corner.x, corner.y, corner.x + 303, corner.y + 257}, &playAgain_);
+  *desktop_.Surface(prompt) = desktop_.Surface(browser_)->Copy(corner.x, corner.y, 303, 257);
+  desktop_.SetForegroundWindow(prompt);
+  Run(1000);  // the scans read the prompt window
+  EXPECT_EQ(GamesCount, 0);
+  desktop_.DestroyWindow(prompt);
+  desktop_.SetForegroundWindow(browser_);
+  Run(1000);  // the game-over screen itself
+  EXPECT_EQ(GamesCount, 1);
+  EXPECT_EQ(HighScore, 15);
+  EXPECT_EQ(TokensTotal, 30);
+  EXPECT_EQ(window_.slotTexts[kSlotTokens], "Tokens: 30");
+}
+
 TEST_F(StatisticsTest, AGameOverWithItsAnchorInTheLeftThirdIsNotAddedToTheGames) {
   const struct {
     Scene scene;
