@@ -54,14 +54,11 @@ std::string ClockText(std::int64_t elapsedMs) {
 
 void UpdateStatistics(const std::string& screenState, GameScreen& screen,
                       ControllerWindow& window) {
-  // A scan that handled a prompt window read that window, not the game, so
-  // what it found at the game-over position is not the game's game-over
-  // screen. A browser's pop-up read before it has painted itself still holds
-  // the part of the game's picture that lay under it (the window system
-  // keeps the screen's old pixels there), the marker included but perhaps not the tokens: a
-  // count taken there reads the numbers of a cut-off copy, and the real
-  // screen, seen once the prompt is answered, no longer counts. Such a scan
-  // neither counts nor arms.
+  // A scan that handled a prompt window read that window, not the game: it
+  // neither counts nor re-arms. A pop-up read before it has painted still
+  // shows the game's pixels that lay under it, perhaps the game-over marker
+  // without the tokens; counting there would read a cut-off copy and use up
+  // the count before the real screen is seen.
   if (PopupHandled) return;
   const bool gameOver = screenState.size() > static_cast<std::size_t>(kPosGameOver) &&
                         screenState[kPosGameOver] == 'X';
