@@ -90,8 +90,8 @@ class X11MouseTest : public ::testing::Test {
 
   static std::string Display() { return corvane::testing::PrivateXServer()->Display(); }
 
-  // Corvane's window beside the game, with AutoPlay running at `speed`.
-  void StartAutoPlay(int speed, bool puckReady = true) {
+  // The game and Corvane's window beside it, the game located.
+  void ShowCorvaneBesideTheGame(bool puckReady) {
     game_ = std::make_unique<FakeGameWindow>(*client_, puckReady);
     window_ = std::make_unique<CBaseTemplateDlg>();
     window_->SetDensityForTests(96);
@@ -99,9 +99,15 @@ class X11MouseTest : public ::testing::Test {
     window_->move(900, 100);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    PlaySpeed = speed;
     ASSERT_TRUE(RunUntil([&] { return window_->Screen().IsAreaLocated(); }, 20s))
         << window_->SlotText(kSlotStatus).toStdString();
+  }
+
+  // Corvane's window beside the game, with AutoPlay running at `speed`.
+  void StartAutoPlay(int speed, bool puckReady = true) {
+    PlaySpeed = speed;
+    ShowCorvaneBesideTheGame(puckReady);
+    if (::testing::Test::HasFatalFailure()) return;
     window_->Controller().OnAutoPlay();
     ASSERT_TRUE(AutoPlayOn);
   }
@@ -117,15 +123,7 @@ class X11MouseTest : public ::testing::Test {
 // Corvane put on the game moves beside it once (the window manager moves its
 // frame where the program asked); put back, it stays and says so.
 TEST_F(X11MouseTest, CorvaneOnTheGameMovesBesideItOnceAndThenStays) {
-  game_ = std::make_unique<FakeGameWindow>(*client_, false);
-  window_ = std::make_unique<CBaseTemplateDlg>();
-  window_->SetDensityForTests(96);
-  window_->OnInitDialog();
-  window_->move(900, 100);
-  window_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  ASSERT_TRUE(RunUntil([&] { return window_->Screen().IsAreaLocated(); }, 20s))
-      << window_->SlotText(kSlotStatus).toStdString();
+  ASSERT_NO_FATAL_FAILURE(ShowCorvaneBesideTheGame(false));
   const auto game = window_->Screen().GamePictureOnScreen();
   ASSERT_TRUE(game.has_value());
   const WindowId own = ThePlatform().MainWindow();
