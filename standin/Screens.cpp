@@ -307,10 +307,14 @@ void PaintTableFrame(Bitmap& bmp, bool practice, const Level& level, Point o, in
     DrawText(bmp, 18, 24, "SHUFFLE", c.text);
     DrawText(bmp, 18, 36, "BUMP", c.highlight);
     const Point anchor{o.x - 74, o.y + 75};
-    if (look == Look::kSecond)
-      Frame(bmp, RectCenteredAt({anchor.x + 8, anchor.y}, 21, 21), c.anchorRing, 2);
-    else
+    if (look == Look::kSecond) {
+      // A square with a bar across its middle.
+      const Rect square = RectCenteredAt({anchor.x + 8, anchor.y}, 21, 21);
+      Frame(bmp, square, c.anchorRing, 2);
+      Fill(bmp, {square.x1, anchor.y, square.x2, anchor.y}, c.anchorRing);
+    } else {
       Ring(bmp, anchor.x + 8, anchor.y, 100, 144, c.anchorRing);
+    }
     Place(out, 157, RectCenteredAt(anchor, 11, 13));
     DrawText(bmp, 18, 200, "SCORE", c.text);
     DrawText(bmp, 18, 212, std::to_string(score), c.highlight, 2);
