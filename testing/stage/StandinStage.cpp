@@ -272,10 +272,6 @@ std::unique_ptr<StandinStage> StandinStage::Start(const StageOptions& options, s
   }
   std::vector<std::string> server = {options.serverPath, "--port", "0"};
   server.insert(server.end(), options.serverArgs.begin(), options.serverArgs.end());
-  if (!options.look.empty()) {
-    server.push_back("--look");
-    server.push_back(options.look);
-  }
   stage->server_ = xsession::SpawnProcess(server, "", fds[1]);
   close(fds[1]);
   // The server prints the address it serves on.

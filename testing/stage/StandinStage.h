@@ -50,7 +50,6 @@ std::string WindowClass(Browser browser);
 struct StageOptions {
   std::string serverPath;               // the standin-server program
   std::vector<std::string> serverArgs;  // its arguments besides --port
-  std::string look;                     // --look of the server; empty: its default
   Browser browser = Browser::kChromium;
   std::string display;  // DISPLAY of the browser; empty: this process's
   // The browser's window: position of its frame and size of the window
