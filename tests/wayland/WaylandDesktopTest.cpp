@@ -97,7 +97,8 @@ TEST_F(WaylandDesktopTest, StandinWindowIsListedWithTitleAndFrame) {
 TEST_F(WaylandDesktopTest, PortalSessionStartsWithoutUser) {
   ASSERT_TRUE(WaitForWindow(20000).has_value());
   QString error;
-  ConsentAnswerer answerer([](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+  ConsentAnswerer answerer(
+      [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
   ASSERT_TRUE(answerer.Start(&error)) << error.toStdString();
   PortalSession session;
   ASSERT_TRUE(session.Open(QString(), 60000, &error)) << error.toStdString();
