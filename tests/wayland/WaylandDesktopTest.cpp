@@ -16,17 +16,38 @@
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
+#include <cstdint>
 #include <cstdio>
 
+#include "standin/Game.h"
 #include "wayland/Consent.h"
 #include "wayland/GnomeShell.h"
 #include "wayland/PortalSession.h"
+#include "wayland/StreamReader.h"
 
 namespace corvane::wayland {
 namespace {
 
 constexpr const char* kPageTitle = "Shuffle Bump - Pogo.com Games";
 constexpr const char* kAppId = "corvane-standin-window.desktop";
+
+constexpr QPoint kPictureAt(40, 60);  // the game picture in the window
+
+// Pixels of `expected` that differ from `frame` at `at` (all of them when
+// the frame is too small).
+int DifferingPixels(const QImage& frame, QPoint at, const Bitmap& expected) {
+  if (frame.width() < at.x() + expected.Width() || frame.height() < at.y() + expected.Height())
+    return expected.Width() * expected.Height();
+  int differing = 0;
+  for (int y = 0; y < expected.Height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(at.y() + y)) + at.x();
+    const Pixel* want = expected.Row(y);
+    for (int x = 0; x < expected.Width(); ++x) {
+      if ((row[x] & 0xFFFFFFu) != want[x]) ++differing;
+    }
+  }
+  return differing;
+}
 
 // A helper program: from the harness's copy when it made one (a build
 // tree the desktop's user cannot read), else the build tree's.
@@ -106,6 +127,31 @@ TEST_F(WaylandDesktopTest, PortalSessionStartsWithoutUser) {
   ASSERT_EQ(session.Streams().size(), 1u);
   EXPECT_EQ(session.Streams()[0].sourceType, 2u);  // a window
   EXPECT_EQ(session.Devices() & 3u, 3u);           // keyboard and pointer
+
+  // The stream's frames show the window at their top-left pixel, the game
+  // picture at (40, 60) of it exactly as the game renders it (the window
+  // runs the quiet title screen of seed 1, which stands still).
+  const int fd = session.OpenPipeWireRemote(&error);
+  ASSERT_GE(fd, 0) << error.toStdString();
+  StreamReader reader;
+  ASSERT_TRUE(reader.Start(fd, session.Streams()[0].node, &error)) << error.toStdString();
+  standin::Options options;
+  options.randomPrompts = false;
+  options.opponent = false;
+  const Bitmap expected = standin::Game(options).Render();
+  QImage frame;
+  std::uint64_t number = 0;
+  int differing = -1;
+  // Frames come on damage only: the first frames may show the window before
+  // it drew; wait (up to 20 s) for one that shows the picture.
+  while (differing != 0 && reader.WaitFrame(number, 20000, &frame, &number)) {
+    differing = DifferingPixels(frame, kPictureAt, expected);
+  }
+  ASSERT_FALSE(frame.isNull()) << "no frame from the window stream";
+  EXPECT_EQ(differing, 0) << "of the game picture's pixels in a " << frame.width() << "x"
+                          << frame.height() << " frame";
+  if (const QString out = qEnvironmentVariable("CORVANE_WAYLAND_FRAME"); !out.isEmpty())
+    frame.save(out);
 }
 
 // A ScreenCast session alone can skip its picker: the window granted in the
