@@ -154,6 +154,28 @@ TEST_F(WaylandDesktopTest, PortalSessionStartsWithoutUser) {
     frame.save(out);
 }
 
+// The same consent from the program that runs beside a test.
+TEST_F(WaylandDesktopTest, ConsentAnswererProgramAnswersTheDialog) {
+  ASSERT_TRUE(WaitForWindow(20000).has_value());
+  QProcess answerer;
+  answerer.setProgram(Tool("corvane-consent-answerer", CONSENT_ANSWERER_PATH));
+  answerer.setArguments({"--once"});
+  answerer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  answerer.start();
+  ASSERT_TRUE(answerer.waitForStarted(10000));
+  ASSERT_TRUE(answerer.waitForReadyRead(20000));
+  EXPECT_EQ(QString::fromUtf8(answerer.readLine()).trimmed().toStdString(), "ready");
+  PortalSession session;
+  QString error;
+  const bool opened = session.Open(QString(), 60000, &error);
+  EXPECT_TRUE(opened) << error.toStdString();
+  // --once: it ends after the first dialog it answered.
+  EXPECT_TRUE(answerer.waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(answerer.readAll()).trimmed().toStdString(), "answered 1");
+  if (answerer.state() != QProcess::NotRunning) answerer.kill();
+  answerer.waitForFinished(5000);
+}
+
 // A ScreenCast session alone can skip its picker: the window granted in the
 // permission store under a restore token is taken at once.
 TEST_F(WaylandDesktopTest, SeededScreenCastSkipsThePicker) {
