@@ -13,13 +13,18 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QThread>
 #include <QUuid>
 #include <cstdint>
 #include <cstdio>
 
 #include "standin/Game.h"
+#include "standin/Prompts.h"
 #include "wayland/Consent.h"
 #include "wayland/GnomeShell.h"
 #include "wayland/PortalSession.h"
@@ -32,6 +37,7 @@ constexpr const char* kPageTitle = "Shuffle Bump - Pogo.com Games";
 constexpr const char* kAppId = "corvane-standin-window.desktop";
 
 constexpr QPoint kPictureAt(40, 60);  // the game picture in the window
+constexpr int kButtonLeft = 0x110;    // BTN_LEFT
 
 // Pixels of `expected` that differ from `frame` at `at` (all of them when
 // the frame is too small).
@@ -70,7 +76,10 @@ class WaylandDesktopTest : public ::testing::Test {
     ASSERT_TRUE(window_.waitForStarted(10000)) << window_.program().toStdString();
     ASSERT_TRUE(window_.waitForReadyRead(20000));
     const QString line = QString::fromUtf8(window_.readLine()).trimmed();
-    ASSERT_TRUE(line.startsWith("standin-window: http://127.0.0.1:")) << line.toStdString();
+    const QString prefix = "standin-window: http://127.0.0.1:";
+    ASSERT_TRUE(line.startsWith(prefix)) << line.toStdString();
+    port_ = line.mid(prefix.size()).chopped(1).toInt();
+    ASSERT_GT(port_, 0) << line.toStdString();
   }
   void TearDown() override {
     if (window_.state() != QProcess::NotRunning) {
@@ -97,7 +106,35 @@ class WaylandDesktopTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // One request to the stand-in window's server: the answer's body.
+  QByteArray Http(const char* method, const QString& path) const {
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(port_));
+    if (!socket.waitForConnected(5000)) return {};
+    socket.write(QString("%1 %2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n"
+                         "Connection: close\r\n\r\n")
+                     .arg(method, path)
+                     .toUtf8());
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000) || socket.bytesAvailable() > 0)
+      answer += socket.readAll();
+    const auto body = answer.indexOf("\r\n\r\n");
+    return body < 0 ? QByteArray() : answer.mid(body + 4);
+  }
+  QJsonObject Truth() const { return QJsonDocument::fromJson(Http("GET", "/truth")).object(); }
+
+  // The windows of the stand-in titled `title` with a frame.
+  std::vector<ShellWindow> WindowsTitled(const QString& title) const {
+    std::vector<ShellWindow> found;
+    for (const ShellWindow& w : ShellWindows(nullptr)) {
+      if (w.title == title && w.pid == static_cast<int>(window_.processId()) && !w.frame.isEmpty())
+        found.push_back(w);
+    }
+    return found;
+  }
+
   QProcess window_;
+  int port_ = 0;
 };
 
 TEST_F(WaylandDesktopTest, StandinWindowIsListedWithTitleAndFrame) {
@@ -152,6 +189,61 @@ TEST_F(WaylandDesktopTest, PortalSessionStartsWithoutUser) {
                           << frame.height() << " frame";
   if (const QString out = qEnvironmentVariable("CORVANE_WAYLAND_FRAME"); !out.isEmpty())
     frame.save(out);
+}
+
+// Each open prompt of the game is a top-level window titled as the prompt,
+// its size the prompt's, and goes when the prompt closes.
+TEST_F(WaylandDesktopTest, PromptsAreWindowsOfTheirOwn) {
+  ASSERT_TRUE(WaitForWindow(20000).has_value());
+  for (const standin::PromptKind kind : standin::kAllPrompts) {
+    const int k = static_cast<int>(kind);
+    const QString title = standin::TitleOf(kind);
+    SCOPED_TRACE(title.toStdString());
+    ASSERT_EQ(Http("POST", QString("/control?do=prompt&kind=%1").arg(k)), "ok");
+    std::vector<ShellWindow> shown;
+    for (int i = 0; i < 100 && shown.empty(); ++i) {
+      QThread::msleep(100);
+      shown = WindowsTitled(title);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    const standin::PromptLayout& layout = standin::LayoutOf(kind);
+    EXPECT_EQ(shown[0].frame.size(), QSize(layout.width, layout.height));
+    ASSERT_EQ(Http("POST", QString("/control?do=close&kind=%1").arg(k)), "ok");
+    for (int i = 0; i < 100 && !shown.empty(); ++i) {
+      QThread::msleep(100);
+      shown = WindowsTitled(title);
+    }
+    EXPECT_TRUE(shown.empty()) << "the prompt's window stayed";
+  }
+}
+
+// A click sent through the portal's session at the stream's coordinates
+// reaches the game: PLAY on the title screen opens the lobby.
+TEST_F(WaylandDesktopTest, PortalClickReachesTheGame) {
+  ASSERT_TRUE(WaitForWindow(20000).has_value());
+  QString error;
+  ConsentAnswerer answerer;
+  ASSERT_TRUE(answerer.Start(&error)) << error.toStdString();
+  PortalSession session;
+  ASSERT_TRUE(session.Open(QString(), 60000, &error)) << error.toStdString();
+  const quint32 node = session.Streams().at(0).node;
+
+  const QJsonObject truth = Truth();
+  ASSERT_EQ(truth["screen"].toInt(), 0);  // title
+  const QJsonArray play = truth["clickRects"].toArray()[0].toArray();
+  const double x = kPictureAt.x() + (play[0].toInt() + play[2].toInt()) / 2.0;
+  const double y = kPictureAt.y() + (play[1].toInt() + play[3].toInt()) / 2.0;
+  ASSERT_TRUE(session.PointerMotion(node, x, y, &error)) << error.toStdString();
+  QThread::msleep(100);
+  ASSERT_TRUE(session.PointerButton(kButtonLeft, true, &error)) << error.toStdString();
+  QThread::msleep(100);
+  ASSERT_TRUE(session.PointerButton(kButtonLeft, false, &error)) << error.toStdString();
+  int screen = 0;
+  for (int i = 0; i < 100 && screen == 0; ++i) {
+    QThread::msleep(100);
+    screen = Truth()["screen"].toInt();
+  }
+  EXPECT_EQ(screen, 1) << "PLAY at (" << x << ", " << y << ") of the stream did not open the lobby";
 }
 
 // The same consent from the program that runs beside a test.
