@@ -262,7 +262,8 @@ TEST_F(WaylandDesktopTest, ConsentAnswererProgramAnswersTheDialog) {
   const bool opened = session.Open(QString(), 60000, &error);
   EXPECT_TRUE(opened) << error.toStdString();
   // --once: it ends after the first dialog it answered.
-  EXPECT_TRUE(answerer.waitForFinished(20000));
+  // (waitForFinished is false for a process that already ended.)
+  EXPECT_TRUE(answerer.state() == QProcess::NotRunning || answerer.waitForFinished(20000));
   EXPECT_EQ(QString::fromUtf8(answerer.readAll()).trimmed().toStdString(), "answered 1");
   if (answerer.state() != QProcess::NotRunning) answerer.kill();
   answerer.waitForFinished(5000);
