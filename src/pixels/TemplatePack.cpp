@@ -314,6 +314,20 @@ std::string TemplatePackSummary(const TemplatePackReport& report) {
   return text;
 }
 
+std::string TemplatePackDetails(const TemplatePackReport& report) {
+  if (!report.InUse() && report.problems.empty()) return {};
+  std::string text;
+  if (report.InUse()) {
+    text = "Template pack: " + report.folder + "\n" + std::to_string(report.replaced.size()) +
+           " pictures replaced, " + std::to_string(report.digitSamples) + " digit samples added";
+  } else {
+    text = "Template pack: none (the embedded pictures)";
+  }
+  for (const std::string& problem : report.problems)
+    text += "\n" + problem;
+  return text;
+}
+
 TemplateMatchLog::TemplateMatchLog() : outer_(activeLog) {
   activeLog = this;
 }

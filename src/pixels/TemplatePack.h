@@ -100,6 +100,10 @@ const std::vector<PackDigitSample>& PackDigitSamples();
 // were left out); empty when no pack is in use and nothing went wrong.
 std::string TemplatePackSummary(const TemplatePackReport& report);
 
+// The pack in several lines, for a tool tip or a log: the folder, what it
+// replaces and adds, and every problem; empty as TemplatePackSummary is.
+std::string TemplatePackDetails(const TemplatePackReport& report);
+
 // Records the pack pictures that template searches find on this thread
 // while it lives (corvane-scan shows which pictures of a pack matched).
 class TemplateMatchLog {

@@ -295,6 +295,14 @@ TEST(TemplatePackTest, SummarySaysWhatIsInUse) {
   r.digitSamples = 10;
   r.problems = {"a", "b"};
   EXPECT_EQ(TemplatePackSummary(r), "Template pack: 2 pictures, 10 digits, 2 problems");
+  EXPECT_EQ(TemplatePackDetails(r),
+            "Template pack: /p\n2 pictures replaced, 10 digit samples added\na\nb");
+  EXPECT_EQ(TemplatePackDetails(TemplatePackReport{}), "");
+  TemplatePackReport none;
+  none.problems = {"--templates /x: no such folder; looking further"};
+  EXPECT_EQ(TemplatePackDetails(none),
+            "Template pack: none (the embedded pictures)\n"
+            "--templates /x: no such folder; looking further");
 }
 
 TEST(TemplatePackTest, MatchLogRecordsThePackPicturesFound) {
