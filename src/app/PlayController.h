@@ -68,7 +68,7 @@ inline constexpr std::uint32_t kReasonDelayMs = 3000;
 inline constexpr int kScaledSearchEveryPolls = 4;
 inline constexpr int kLookEveryPolls = 4;
 // How long the start note stays on the status line.
-inline constexpr std::uint32_t kStartNoteMs = 4000;
+inline constexpr std::uint32_t kStartNoteMs = 5000;
 
 // The bug-report window whose presence pauses the poll.
 inline constexpr const char* kBugReportTitle = "Send Bug Report";

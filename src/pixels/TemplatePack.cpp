@@ -302,9 +302,9 @@ std::string TemplatePackSummary(const TemplatePackReport& report) {
   };
   if (!report.InUse()) {
     if (report.problems.empty()) return {};
-    return "Template pack: none, " + count(report.problems.size(), "problem", "problems");
+    return "Pack: none, " + count(report.problems.size(), "problem", "problems");
   }
-  std::string text = "Template pack: " + count(report.replaced.size(), "picture", "pictures");
+  std::string text = "Pack: " + count(report.replaced.size(), "picture", "pictures");
   if (report.digitSamples > 0) {
     text += ", " + count(static_cast<std::size_t>(report.digitSamples), "digit", "digits");
   }

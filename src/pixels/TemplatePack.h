@@ -96,7 +96,7 @@ int PackTemplateId(const Bitmap* picture);
 const std::vector<PackDigitSample>& PackDigitSamples();
 
 // The one line shown where the program says which pack it uses, e.g.
-// "Template pack: 23 pictures, 10 digits" (with ", 2 problems" when files
+// "Pack: 23 pictures, 10 digits" (with ", 2 problems" when files
 // were left out); empty when no pack is in use and nothing went wrong.
 std::string TemplatePackSummary(const TemplatePackReport& report);
 

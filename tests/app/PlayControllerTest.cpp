@@ -32,7 +32,7 @@ TEST_F(PlayControllerTest, StartUpShowsZeroStatisticsAndNoStatusUntilTheFirstPol
 // The template pack in use is said at start and stays a moment; AutoPlay
 // takes the status line at once.
 TEST_F(PlayControllerTest, AStartNoteStaysAMomentBeforeThePollsTexts) {
-  const std::string note = "Template pack: 2 pictures";
+  const std::string note = "Pack: 2 pictures";
   game_.scene = Scene::kIdle;
   controller_.SetStartNote(note);
   controller_.Start();

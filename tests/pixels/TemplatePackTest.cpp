@@ -286,15 +286,15 @@ TEST(TemplatePackTest, SummarySaysWhatIsInUse) {
   TemplatePackReport r;
   EXPECT_EQ(TemplatePackSummary(r), "");
   r.problems = {"--templates /x: no such folder; looking further"};
-  EXPECT_EQ(TemplatePackSummary(r), "Template pack: none, 1 problem");
+  EXPECT_EQ(TemplatePackSummary(r), "Pack: none, 1 problem");
   r.folder = "/p";
   r.problems.clear();
   r.replaced = {157};
-  EXPECT_EQ(TemplatePackSummary(r), "Template pack: 1 picture");
+  EXPECT_EQ(TemplatePackSummary(r), "Pack: 1 picture");
   r.replaced = {157, 171};
   r.digitSamples = 10;
   r.problems = {"a", "b"};
-  EXPECT_EQ(TemplatePackSummary(r), "Template pack: 2 pictures, 10 digits, 2 problems");
+  EXPECT_EQ(TemplatePackSummary(r), "Pack: 2 pictures, 10 digits, 2 problems");
   EXPECT_EQ(TemplatePackDetails(r),
             "Template pack: /p\n2 pictures replaced, 10 digit samples added\na\nb");
   EXPECT_EQ(TemplatePackDetails(TemplatePackReport{}), "");

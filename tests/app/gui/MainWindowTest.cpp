@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, TheTemplatePackInUseIsShownAtStartAndInTheStatusToolTip) 
   LoadTemplatePack(pack.path().toStdString());
   {
     auto w = StartWindow();
-    EXPECT_EQ(w->SlotText(kSlotStatus), QStringLiteral("Template pack: 1 picture, 1 problem"));
+    EXPECT_EQ(w->SlotText(kSlotStatus), QStringLiteral("Pack: 1 picture, 1 problem"));
     const QString tip = w->SlotAccess(kSlotStatus)->toolTip();
     EXPECT_TRUE(tip.contains(pack.path())) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("171.bmp: not a BMP file"))) << tip.toStdString();
