@@ -241,7 +241,16 @@ TEST_P(TemplatePackLoaderTest, ChecksEachFileAndInstallsTheGoodOnes) {
 INSTANTIATE_TEST_SUITE_P(Files, TemplatePackLoaderTest, ::testing::ValuesIn(LoaderCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(TemplatePackTest, TestOverridesStillWinAndUnloadingRestoresTheEmbeddedPictures) {
+// Every test leaves no pack and no override behind, whatever happens in it.
+class TemplatePackTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    UnloadTemplatePack();
+    ClearTemplateOverrides();
+  }
+};
+
+TEST_F(TemplatePackTest, TestOverridesStillWinAndUnloadingRestoresTheEmbeddedPictures) {
   TestFolder folder;
   WriteFileBytes(folder.File("157.bmp"), MakeBmp(PatternFor(157), kBmp24));
   ASSERT_EQ(LoadTemplatePack(folder.Path().string()).replaced, std::vector<int>{157});
@@ -255,7 +264,7 @@ TEST(TemplatePackTest, TestOverridesStillWinAndUnloadingRestoresTheEmbeddedPictu
   EXPECT_FALSE(InstalledTemplatePack().InUse());
 }
 
-TEST(TemplatePackTest, ANewPackReplacesTheOldOne) {
+TEST_F(TemplatePackTest, ANewPackReplacesTheOldOne) {
   TestFolder first;
   TestFolder second;
   WriteFileBytes(first.File("157.bmp"), MakeBmp(PatternFor(157), kBmp24));
@@ -268,7 +277,7 @@ TEST(TemplatePackTest, ANewPackReplacesTheOldOne) {
   UnloadTemplatePack();
 }
 
-TEST(TemplatePackTest, DigitSampleRunsAreTheRecognisersSignature) {
+TEST_F(TemplatePackTest, DigitSampleRunsAreTheRecognisersSignature) {
   TestFolder folder;
   WriteFileBytes(folder.File("digit-7-1.bmp"), MakeBmp(Glyph(kSeven), kBmp24));
   LoadTemplatePack(folder.Path().string());
@@ -282,7 +291,7 @@ TEST(TemplatePackTest, DigitSampleRunsAreTheRecognisersSignature) {
   UnloadTemplatePack();
 }
 
-TEST(TemplatePackTest, SummarySaysWhatIsInUse) {
+TEST_F(TemplatePackTest, SummarySaysWhatIsInUse) {
   TemplatePackReport r;
   EXPECT_EQ(TemplatePackSummary(r), "");
   r.problems = {"--templates /x: no such folder; looking further"};
@@ -305,7 +314,7 @@ TEST(TemplatePackTest, SummarySaysWhatIsInUse) {
             "--templates /x: no such folder; looking further");
 }
 
-TEST(TemplatePackTest, MatchLogRecordsThePackPicturesFound) {
+TEST_F(TemplatePackTest, MatchLogRecordsThePackPicturesFound) {
   TestFolder folder;
   WriteFileBytes(folder.File("157.bmp"), MakeBmp(PatternFor(157), kBmp24));
   WriteFileBytes(folder.File("171.bmp"), MakeBmp(PatternFor(171), kBmp24));

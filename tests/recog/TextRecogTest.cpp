@@ -230,6 +230,9 @@ TEST_F(TextRecogTest, TemplatePackSamplesOfANewDigitShapeAreRead) {
   EXPECT_EQ(Read(strip), "...");
 
   testing::TestFolder pack;
+  struct Unload {
+    ~Unload() { UnloadTemplatePack(); }
+  } unload;
   // A sample is the glyph's inked rows with one empty column at each side.
   const auto sample = [](const Picture& p) {
     Picture padded;
