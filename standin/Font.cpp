@@ -108,9 +108,16 @@ void Plot(Bitmap& bmp, int x, int y, int scale, Pixel p) {
       if (bmp.Contains(x + dx, y + dy)) bmp.Set(x + dx, y + dy, p);
 }
 
+// How far the slanted style pushes a glyph row right: two pixels at the top
+// of the capitals, none from the baseline down.
+int SlantOf(int row, FontStyle style) {
+  return style == FontStyle::kSlanted && row < 6 ? (7 - row) / 3 : 0;
+}
+
 // Calls fn(x, y) for every inked font pixel of the text (unscaled units).
 template <typename Fn>
-int ForEachInk(std::string_view text, Fn fn) {
+int ForEachInk(std::string_view text, Fn fn, FontStyle style = FontStyle::kUpright) {
+  const int lean = style == FontStyle::kSlanted ? SlantOf(0, style) : 0;
   int x = 0;
   bool first = true;
   for (char c : text) {
@@ -124,21 +131,25 @@ int ForEachInk(std::string_view text, Fn fn) {
     const int w = GlyphWidth(*g);
     for (int row = 0; row < kFontRows && g->rows[row] != nullptr; ++row)
       for (int col = 0; col < w; ++col)
-        if (g->rows[row][col] == '#') fn(x + col, row);
-    x += w;
+        if (g->rows[row][col] == '#') fn(x + col + SlantOf(row, style), row);
+    x += w + lean;
   }
   return x;
 }
 
 }  // namespace
 
-int TextWidth(std::string_view text, int scale) {
-  return ForEachInk(text, [](int, int) {}) * scale;
+int TextWidth(std::string_view text, int scale, FontStyle style) {
+  return ForEachInk(
+             text, [](int, int) {}, style) *
+         scale;
 }
 
-int DrawText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, int scale) {
+int DrawText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, int scale,
+             FontStyle style) {
   return ForEachInk(
-             text, [&](int gx, int gy) { Plot(bmp, x + gx * scale, y + gy * scale, scale, ink); }) *
+             text, [&](int gx, int gy) { Plot(bmp, x + gx * scale, y + gy * scale, scale, ink); },
+             style) *
          scale;
 }
 
@@ -357,12 +368,56 @@ const DigitSample kDigitSamples[47] = {
       ".##...##.", ".######..", "..####..."}},
 };
 
+const DigitSample kBlockDigits[10] = {
+    {0,
+     '0',
+     {"..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.",
+      ".##..##.", ".##..##.", ".##..##.", "..####.."}},
+    {1,
+     '1',
+     {"...##...", "..###...", ".####...", "...##...", "...##...", "...##...", "...##...",
+      "...##...", "...##...", "...##...", ".######."}},
+    {2,
+     '2',
+     {"..####..", ".##..##.", ".....##.", ".....##.", "....##..", "...##...", "..##....",
+      ".##.....", ".##.....", ".##.....", ".######."}},
+    {3,
+     '3',
+     {"..####..", ".##..##.", ".....##.", ".....##.", "...###..", ".....##.", ".....##.",
+      ".....##.", ".....##.", ".##..##.", "..####.."}},
+    {4,
+     '4',
+     {"....##..", "...###..", "..####..", ".##.##..", ".##.##..", ".##.##..", ".######.",
+      "....##..", "....##..", "....##..", "....##.."}},
+    {5,
+     '5',
+     {".######.", ".##.....", ".##.....", ".#####..", ".....##.", ".....##.", ".....##.",
+      ".....##.", ".....##.", ".##..##.", "..####.."}},
+    {6,
+     '6',
+     {"..####..", ".##.....", ".##.....", ".#####..", ".##..##.", ".##..##.", ".##..##.",
+      ".##..##.", ".##..##.", ".##..##.", "..####.."}},
+    {7,
+     '7',
+     {".######.", ".....##.", ".....##.", "....##..", "....##..", "...##...", "...##...",
+      "...##...", "..##....", "..##....", "..##...."}},
+    {8,
+     '8',
+     {"..####..", ".##..##.", ".##..##.", ".##..##.", "..####..", ".##..##.", ".##..##.",
+      ".##..##.", ".##..##.", ".##..##.", "..####.."}},
+    {9,
+     '9',
+     {"..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", "..#####.", ".....##.",
+      ".....##.", ".....##.", ".....##.", "..####.."}},
+};
+
 namespace {
 
 // The sample drawn for a digit, per size: large, small and medium are each
 // one complete, consistent set; tall takes the samples of a digit that has
 // several in turn, by `turn`.
 const DigitSample& SampleFor(int digit, DigitSize size, int turn = 0) {
+  if (size == DigitSize::kBlock) return kBlockDigits[digit];
   // Large: samples 13..22; small: 23..34; medium: 35..46; tall: 0..12.
   int first = 13, last = 22;
   if (size == DigitSize::kSmall) first = 23, last = 34;
@@ -393,6 +448,8 @@ int DigitRows(DigitSize size) {
       return 9;
     case DigitSize::kMedium:
       return 10;
+    case DigitSize::kBlock:
+      return 11;
   }
   return 13;
 }

@@ -16,18 +16,26 @@ namespace corvane::standin {
 // Cap height 7, descenders 2 more rows; one empty column between glyphs.
 constexpr int kFontRows = 9;
 
-int TextWidth(std::string_view text, int scale = 1);
+// The label font upright, or slanted: each glyph leans right, its rows
+// above the baseline pushed right by up to two pixels (the second look's
+// prompt buttons).
+enum class FontStyle { kUpright, kSlanted };
+
+int TextWidth(std::string_view text, int scale = 1, FontStyle style = FontStyle::kUpright);
 // Draws text with its top-left corner (the top of the capitals) at (x, y).
 // Returns the width drawn.
-int DrawText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, int scale = 1);
+int DrawText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, int scale = 1,
+             FontStyle style = FontStyle::kUpright);
 // Text with a one-pixel outline around every inked pixel.
 int DrawOutlinedText(Bitmap& bmp, int x, int y, std::string_view text, Pixel ink, Pixel outline,
                      int scale = 1);
 
 // ---- Digits of the game-over screen ----------------------------------------
 // 13, 9 and 10 rows; kTall: the other set of 13-row shapes (samples 0..12,
-// two shapes of 5 and three of 1, taken in turn along the number).
-enum class DigitSize { kLarge, kSmall, kMedium, kTall };
+// two shapes of 5 and three of 1, taken in turn along the number). kBlock:
+// the second look's own 11-row block digits with two-pixel strokes (not in
+// the sample table); the ordinary play cycles through the first four only.
+enum class DigitSize { kLarge, kSmall, kMedium, kTall, kBlock };
 constexpr int kDigitSizeCount = 4;
 
 int DigitRows(DigitSize size);
@@ -45,5 +53,8 @@ struct DigitSample {
   const char* rows[13];
 };
 extern const DigitSample kDigitSamples[47];
+// The block digits 0..9 (DigitSize::kBlock), each with an empty column on
+// both sides.
+extern const DigitSample kBlockDigits[10];
 
 }  // namespace corvane::standin

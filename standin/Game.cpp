@@ -636,7 +636,7 @@ void Game::Render(Bitmap& out) const {
 
 Bitmap Game::RenderPrompt(PromptKind kind) const {
   const int pressed = pressedPrompt_ && *pressedPrompt_ == kind ? pressedPromptPosition_ : -1;
-  return RenderPromptWindow(kind, pressed);
+  return RenderPromptWindow(kind, pressed, options_.look);
 }
 
 bool Game::HoverReadyButton() const {
@@ -674,20 +674,21 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
   };
   switch (screen_) {
     case ScreenKind::kTitle:
-      PaintTitle(bmp, placements);
+      PaintTitle(bmp, placements, options_.look);
       show(0, PlayButtonFace());
       break;
     case ScreenKind::kLobby:
-      PaintLobby(bmp, placements);
+      PaintLobby(bmp, placements, options_.look);
       show(1, LobbyJoinFace());
       break;
     case ScreenKind::kReady:
-      PaintReady(bmp, HoverReadyButton(), placements);
+      PaintReady(bmp, HoverReadyButton(), placements, options_.look);
       show(13, ReadyButtonFace());
       break;
     case ScreenKind::kGameOver:
       t.origin = GameOverBar();
-      PaintGameOverScreen(bmp, t.origin, overBar_, overLook_, score_, tokensWon_, placements);
+      PaintGameOverScreen(bmp, t.origin, overBar_, overLook_, score_, tokensWon_, placements,
+                          options_.look);
       show(14, GameOverButtonFace(t.origin));
       break;
     case ScreenKind::kTable:
@@ -702,8 +703,9 @@ void Game::RenderInto(Bitmap& bmp, GroundTruth* truth) const {
 void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
   const Point o = OriginOf(screen_);
   Placements pl;
-  PaintTableFrame(bmp, practice_, level_, o, score_, shotsLeft_, pl);
-  PaintPieces(bmp, level_, pl);
+  const Look look = options_.look;
+  PaintTableFrame(bmp, practice_, level_, o, score_, shotsLeft_, pl, look);
+  PaintPieces(bmp, level_, pl, look);
   for (int i = 0; i < 30; ++i) {
     t->cellValues[i] = level_.blocks[i] == Block::kNone ? level_.values[i] : 0;
     t->cellProbe[i] = static_cast<int>(level_.blocks[i]);
@@ -715,7 +717,7 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
   for (const Piece& p : level_.pieces)
     t->blockers.push_back({p.id, 0, p.Drawn(), p.Reader()});
   for (const Puck& p : pucks_) {
-    DrawPuck(bmp, p.Center().x, p.Center().y, p.red);
+    DrawPuck(bmp, p.Center().x, p.Center().y, p.red, look);
     t->pucks.push_back(p.Center());
     t->puckRed.push_back(p.red);
   }
@@ -726,15 +728,15 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
   };
   switch (phase_) {
     case TablePhase::kWaitGo:
-      PaintGoButton(bmp, o, pl);
+      PaintGoButton(bmp, o, pl, look);
       show(12, GoButtonFace(o));
       break;
     case TablePhase::kWaitOk:
-      PaintOkButton(bmp, o, pl);
+      PaintOkButton(bmp, o, pl, look);
       show(9, OkButtonFace(o));
       break;
     case TablePhase::kReady: {
-      DrawPuck(bmp, readyX_, ly, playerRed_);
+      DrawPuck(bmp, readyX_, ly, playerRed_, look);
       const Rect top = RectAt(readyX_ - 5, ly - 9, 10, 6);
       pl.push_back({playerRed_ ? 214 : 178, top});
       t->readyPuck = Point{readyX_, ly};
@@ -745,14 +747,14 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
     case TablePhase::kDragging: {
       // The puck follows the hand, held where it was taken.
       const Point held{readyX_ + dragPos_.x - grab_.x, ly + dragPos_.y - grab_.y};
-      Line(bmp, readyX_, ly, held.x, held.y, MakePixel(230, 230, 230));
-      DrawPuck(bmp, held.x, held.y, playerRed_);
+      Line(bmp, readyX_, ly, held.x, held.y, PaletteOf(look).dragLine);
+      DrawPuck(bmp, held.x, held.y, playerRed_, look);
       break;
     }
     case TablePhase::kOver:
       if (endForm_ == EndForm::kPlayAgainOnly) break;
       if (overForm_ == GameOverForm::kButton) {
-        PaintGameOverWidget(bmp, TableGameOverBar(), overBar_, overLook_, pl);
+        PaintGameOverWidget(bmp, TableGameOverBar(), overBar_, overLook_, pl, look);
         show(14, GameOverButtonFace(TableGameOverBar()));
         t->overlay = Rect{TableGameOverBar().x - 12, TableGameOverBar().y - 22,
                           TableGameOverBar().x + 162, TableGameOverBar().y + 25};
@@ -760,7 +762,7 @@ void Game::RenderTable(Bitmap& bmp, GroundTruth* t) const {
         const int digits =
             options_.panelDigits >= 0 ? options_.panelDigits : gamesFinished_ % kDigitSizeCount;
         PaintResultsPanel(bmp, TableResultsMarker(), score_, tokensWon_,
-                          static_cast<DigitSize>(digits), pl);
+                          static_cast<DigitSize>(digits), pl, true, look);
         show(14, ResultsButtonFace(TableResultsMarker()));
         t->overlay = ResultsPanel(TableResultsMarker());
       }

@@ -21,6 +21,7 @@
 
 #include "image/Bitmap.h"
 #include "standin/Geometry.h"
+#include "standin/Look.h"
 #include "standin/Physics.h"
 #include "standin/Prompts.h"
 #include "standin/Table.h"
@@ -108,6 +109,9 @@ struct Options {
   // the three sizes in turn, game after game.
   int panelDigits = -1;
   int level = -1;  // table level index
+  // The style the game is drawn in (Look.h); the rules, places and sizes
+  // are the same in every look.
+  Look look = Look::kStandard;
 };
 
 // What a placed template covers (the rectangle it is cut from).

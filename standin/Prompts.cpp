@@ -10,16 +10,6 @@ namespace corvane::standin {
 
 namespace {
 
-constexpr Pixel kFrame = MakePixel(60, 60, 60);
-constexpr Pixel kTitleBar = MakePixel(90, 110, 150);
-constexpr Pixel kTitleInk = MakePixel(10, 10, 10);
-constexpr Pixel kBody = MakePixel(225, 228, 235);
-constexpr Pixel kMessageInk = MakePixel(40, 40, 40);
-constexpr Pixel kButtonFace = MakePixel(20, 40, 120);
-constexpr Pixel kButtonPressed = MakePixel(10, 25, 80);
-constexpr Pixel kButtonEdge = MakePixel(120, 140, 200);
-constexpr Pixel kButtonInk = MakePixel(255, 255, 255);
-
 PromptButton Button(int position, int id, const char* text, Rect face, Point labelCentre, int w,
                     int h) {
   return {position, id, text, face, RectCenteredAt(labelCentre, w, h)};
@@ -75,22 +65,24 @@ const char* TitleOf(PromptKind kind) {
   return LayoutOf(kind).title.c_str();
 }
 
-Bitmap RenderPromptWindow(PromptKind kind, int pressed) {
+Bitmap RenderPromptWindow(PromptKind kind, int pressed, Look look) {
+  const Palette& c = PaletteOf(look);
+  const FontStyle font = look == Look::kSecond ? FontStyle::kSlanted : FontStyle::kUpright;
   const PromptLayout& l = LayoutOf(kind);
-  Bitmap bmp(l.width, l.height, kBody);
-  Fill(bmp, {1, 1, l.width - 2, 22}, kTitleBar);
-  Frame(bmp, {0, 0, l.width - 1, l.height - 1}, kFrame);
-  DrawText(bmp, 7, 8, l.title, kTitleInk);
-  DrawText(bmp, 14, 40, l.message, kMessageInk);
+  Bitmap bmp(l.width, l.height, c.promptBody);
+  Fill(bmp, {1, 1, l.width - 2, 22}, c.promptTitleBar);
+  Frame(bmp, {0, 0, l.width - 1, l.height - 1}, c.promptFrame);
+  DrawText(bmp, 7, 8, l.title, c.promptTitleInk);
+  DrawText(bmp, 14, 40, l.message, c.promptMessageInk);
   for (const PromptButton& b : l.buttons) {
-    Fill(bmp, b.face, b.position == pressed ? kButtonPressed : kButtonFace);
-    Frame(bmp, b.face, kButtonEdge);
+    Fill(bmp, b.face, b.position == pressed ? c.promptButtonPressed : c.promptButton);
+    Frame(bmp, b.face, c.promptButtonEdge);
     // Whole words are centred in their label area; longer texts start at its
     // left edge, so the label area shows their beginning.
-    const int w = TextWidth(b.text);
+    const int w = TextWidth(b.text, 1, font);
     const int x =
         w <= b.label.Width() - 2 ? b.label.x1 + (b.label.Width() - w) / 2 : b.label.x1 + 1;
-    DrawText(bmp, x, b.label.Center().y - 3, b.text, kButtonInk);
+    DrawText(bmp, x, b.label.Center().y - 3, b.text, c.promptButtonInk, 1, font);
   }
   return bmp;
 }

@@ -10,6 +10,7 @@
 
 #include "image/Bitmap.h"
 #include "standin/Geometry.h"
+#include "standin/Look.h"
 
 namespace corvane::standin {
 
@@ -45,6 +46,6 @@ const PromptLayout& LayoutOf(PromptKind kind);
 const char* TitleOf(PromptKind kind);
 // Draws the whole window (frame and title bar included). `pressed` is the
 // position of a button held down, or -1.
-Bitmap RenderPromptWindow(PromptKind kind, int pressed = -1);
+Bitmap RenderPromptWindow(PromptKind kind, int pressed = -1, Look look = Look::kStandard);
 
 }  // namespace corvane::standin

@@ -11,6 +11,7 @@
 #include "standin/Font.h"
 #include "standin/Game.h"
 #include "standin/Geometry.h"
+#include "standin/Look.h"
 
 namespace corvane::standin {
 
@@ -42,24 +43,26 @@ Point OkMarker(Point origin);  // marker 212 centre
 Rect GoButtonFace(Point origin);
 Rect OkButtonFace(Point origin);
 
-void PaintTitle(Bitmap& bmp, Placements& out);
-void PaintLobby(Bitmap& bmp, Placements& out);
-void PaintReady(Bitmap& bmp, bool hover, Placements& out);
+// Every painter draws in `look` (Look.h); the standard look by default.
+void PaintTitle(Bitmap& bmp, Placements& out, Look look = Look::kStandard);
+void PaintLobby(Bitmap& bmp, Placements& out, Look look = Look::kStandard);
+void PaintReady(Bitmap& bmp, bool hover, Placements& out, Look look = Look::kStandard);
 // The game-over button with its bar (variant 0: 998, 1: 997, 2: 996) in
-// one of its looks (Options::gameOverLook).
-void PaintGameOverWidget(Bitmap& bmp, Point bar, int variant, int look, Placements& out);
-void PaintGameOverScreen(Bitmap& bmp, Point bar, int variant, int look, int score, int tokens,
-                         Placements& out);
+// one of its button looks (Options::gameOverLook).
+void PaintGameOverWidget(Bitmap& bmp, Point bar, int variant, int buttonLook, Placements& out,
+                         Look look = Look::kStandard);
+void PaintGameOverScreen(Bitmap& bmp, Point bar, int variant, int buttonLook, int score, int tokens,
+                         Placements& out, Look look = Look::kStandard);
 // The results (marker 211, score and tokens won at their fixed places), with
 // or without the panel's own play-again button.
 void PaintResultsPanel(Bitmap& bmp, Point marker, int score, int tokens, DigitSize digits,
-                       Placements& out, bool withButton = true);
+                       Placements& out, bool withButton = true, Look look = Look::kStandard);
 // The table frame: background, side panel with its anchor, cushions, cells,
 // foul line and launch zone.
 void PaintTableFrame(Bitmap& bmp, bool practice, const Level& level, Point origin, int score,
-                     int shotsLeft, Placements& out);
-void PaintPieces(Bitmap& bmp, const Level& level, Placements& out);
-void PaintGoButton(Bitmap& bmp, Point origin, Placements& out);
-void PaintOkButton(Bitmap& bmp, Point origin, Placements& out);
+                     int shotsLeft, Placements& out, Look look = Look::kStandard);
+void PaintPieces(Bitmap& bmp, const Level& level, Placements& out, Look look = Look::kStandard);
+void PaintGoButton(Bitmap& bmp, Point origin, Placements& out, Look look = Look::kStandard);
+void PaintOkButton(Bitmap& bmp, Point origin, Placements& out, Look look = Look::kStandard);
 
 }  // namespace corvane::standin

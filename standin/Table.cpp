@@ -88,21 +88,14 @@ Rect Piece::Reader() const {
 
 namespace {
 
-constexpr Pixel kWallEdge = MakePixel(50, 35, 25);
-constexpr Pixel kWallBody = MakePixel(165, 115, 60);
-constexpr Pixel kWallStud = MakePixel(245, 225, 160);
-constexpr Pixel kPostBody = MakePixel(140, 95, 50);
-constexpr Pixel kBumperRing = MakePixel(235, 30, 190);
-constexpr Pixel kBumperCore = MakePixel(255, 255, 255);
-
 bool IsPost(const PieceSpec& s) {
   return s.w >= 10 && s.h >= 10;
 }
 
-void DrawBar(Bitmap& bmp, const PieceSpec& s, int x, int y) {
+void DrawBar(Bitmap& bmp, const PieceSpec& s, int x, int y, const Palette& c) {
   const Rect r = RectAt(x, y, s.w, s.h);
-  Fill(bmp, r, kWallBody);
-  Frame(bmp, r, kWallEdge);
+  Fill(bmp, r, c.wallBody);
+  Frame(bmp, r, c.wallEdge);
   // Two studs whose places depend on the piece, so that pieces of one size
   // still differ.
   const bool vertical = s.h > s.w;
@@ -115,92 +108,97 @@ void DrawBar(Bitmap& bmp, const PieceSpec& s, int x, int y) {
     for (int d = 0; d < 2; ++d)
       for (int e = 0; e < 2; ++e) {
         if (vertical)
-          Put(bmp, x + t + e, y + pos + d, kWallStud);
+          Put(bmp, x + t + e, y + pos + d, c.wallStud);
         else
-          Put(bmp, x + pos + d, y + t + e, kWallStud);
+          Put(bmp, x + pos + d, y + t + e, c.wallStud);
       }
   }
 }
 
-void DrawPost(Bitmap& bmp, const PieceSpec& s, int x, int y) {
+void DrawPost(Bitmap& bmp, const PieceSpec& s, int x, int y, const Palette& c) {
   const Rect r = RectAt(x, y, s.w, s.h);
-  Fill(bmp, r, kPostBody);
-  Frame(bmp, r, kWallEdge);
-  Frame(bmp, {r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2}, kWallBody);
+  Fill(bmp, r, c.postBody);
+  Frame(bmp, r, c.wallEdge);
+  Frame(bmp, {r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2}, c.wallBody);
   // A diagonal whose direction and stud mark the corner the piece closes.
   const int n = std::min(s.w, s.h) - 6;
   const bool down = s.id == 189 || s.id == 190 || s.id == 187;
   for (int i = 0; i < n; ++i)
-    Put(bmp, x + 3 + i, down ? y + 3 + i : y + s.h - 4 - i, kWallStud);
+    Put(bmp, x + 3 + i, down ? y + 3 + i : y + s.h - 4 - i, c.wallStud);
   const int sx = (s.id == 189 || s.id == 194) ? x + s.w - 5 : x + 3;
   const int sy = (s.id == 189 || s.id == 200) ? y + s.h - 5 : y + 3;
-  Fill(bmp, RectAt(sx, sy, 2, 2), kWallEdge);
+  Fill(bmp, RectAt(sx, sy, 2, 2), c.wallEdge);
 }
 
-void DrawBumper(Bitmap& bmp, int x, int y) {
-  Fill(bmp, RectAt(x, y, 11, 11), kTableSurface);
-  Disc(bmp, x + 5, y + 5, 30, kBumperRing);
-  Disc(bmp, x + 5, y + 5, 8, kBumperCore);
+void DrawBumper(Bitmap& bmp, int x, int y, Look look) {
+  const Palette& c = PaletteOf(look);
+  Fill(bmp, RectAt(x, y, 11, 11), c.bumperSurround);
+  if (look == Look::kSecond) {
+    // A rounded square with a dark core.
+    RoundRect(bmp, RectAt(x + 1, y + 1, 9, 9), 2, c.bumperRing, c.bumperRing, 0);
+    Fill(bmp, RectAt(x + 4, y + 4, 3, 3), c.bumperCore);
+    return;
+  }
+  Disc(bmp, x + 5, y + 5, 30, c.bumperRing);
+  Disc(bmp, x + 5, y + 5, 8, c.bumperCore);
 }
 
 }  // namespace
 
-void DrawPiece(Bitmap& bmp, int id, int x, int y) {
+void DrawPiece(Bitmap& bmp, int id, int x, int y, Look look) {
   const PieceSpec* s = FindPiece(id);
   if (!s) return;
   if (s->bumper)
-    DrawBumper(bmp, x, y);
+    DrawBumper(bmp, x, y, look);
   else if (IsPost(*s))
-    DrawPost(bmp, *s, x, y);
+    DrawPost(bmp, *s, x, y, PaletteOf(look));
   else
-    DrawBar(bmp, *s, x, y);
+    DrawBar(bmp, *s, x, y, PaletteOf(look));
 }
 
-void DrawCell(Bitmap& bmp, const Rect& c, int value, Block block) {
-  Frame(bmp, c, kGridLine);
+void DrawCell(Bitmap& bmp, const Rect& c, int value, Block block, Look look) {
+  const Palette& pal = PaletteOf(look);
+  Frame(bmp, c, pal.gridLine);
   const Rect face{c.x1 + 4, c.y1 + 4, c.x2 - 4, c.y2 - 4};
-  struct Look {
-    Pixel fill, border, ink;
-  };
-  Look look{};
+  CellColours colours{};
   switch (value) {
     case 10:
-      look = {MakePixel(191, 220, 192), MakePixel(120, 160, 125), MakePixel(40, 90, 50)};
+      colours = pal.cell10;
       break;
     case 6:
-      look = {MakePixel(49, 161, 198), MakePixel(25, 110, 150), MakePixel(255, 255, 255)};
+      colours = pal.cell6;
       break;
     case 3:
-      look = {MakePixel(218, 236, 40), MakePixel(160, 175, 20), MakePixel(90, 90, 20)};
+      colours = pal.cell3;
       break;
     case 1:
-      look = {MakePixel(48, 51, 32), MakePixel(75, 81, 45), MakePixel(75, 81, 45)};
+      colours = pal.cell1;
       break;
     default:
       break;
   }
   if (value > 0) {
-    RoundRect(bmp, face, 6, look.fill, look.border, 2);
+    RoundRect(bmp, face, pal.cellCorner, colours.fill, colours.border, 2);
     const std::string text = std::to_string(value);
     const int w = TextWidth(text, 2);
-    DrawText(bmp, face.Center().x - w / 2, face.Center().y - 7, text, look.ink, 2);
+    DrawText(bmp, face.Center().x - w / 2, face.Center().y - 7, text, colours.ink, 2);
   }
   const Rect b = BlockRect(block, c);
   switch (block) {
     case Block::kBush: {
-      RoundRect(bmp, b, BlockCorner(block), MakePixel(116, 144, 119), MakePixel(80, 100, 80), 2);
+      RoundRect(bmp, b, BlockCorner(block), pal.bushFill, pal.bushBorder, 2);
       const Point m = b.Center();
       for (Point d : {Point{0, 0}, Point{-10, -8}, Point{10, -8}, Point{-10, 8}, Point{10, 8}})
-        Disc(bmp, m.x + d.x, m.y + d.y, 6, MakePixel(129, 179, 126));
+        Disc(bmp, m.x + d.x, m.y + d.y, 6, pal.bushLeaves);
       break;
     }
     case Block::kSun:
-      Fill(bmp, b, MakePixel(252, 251, 83));
-      Frame(bmp, b, MakePixel(200, 160, 30), 2);
+      Fill(bmp, b, pal.sunFill);
+      Frame(bmp, b, pal.sunFrame, 2);
       break;
     case Block::kIce: {
-      Fill(bmp, b, MakePixel(193, 220, 247));
-      const Pixel crack = MakePixel(150, 185, 225);
+      Fill(bmp, b, pal.iceFill);
+      const Pixel crack = pal.iceCrack;
       Frame(bmp, b, crack);
       Line(bmp, b.x1 + 6, b.y1 + 9, b.x1 + 20, b.y1 + 22, crack);
       Line(bmp, b.x1 + 20, b.y1 + 22, b.x1 + 16, b.y1 + 38, crack);
@@ -208,17 +206,17 @@ void DrawCell(Bitmap& bmp, const Rect& c, int value, Block block) {
       break;
     }
     case Block::kCrystal: {
-      Fill(bmp, b, MakePixel(146, 255, 249));
-      const Pixel edge = MakePixel(70, 170, 170);
+      Fill(bmp, b, pal.crystalFill);
+      const Pixel edge = pal.crystalEdge;
       Frame(bmp, b, edge, 2);
       Line(bmp, b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, edge);
       Line(bmp, b.x2 - 2, b.y1 + 2, b.x1 + 2, b.y2 - 2, edge);
       break;
     }
     case Block::kTree: {
-      RoundRect(bmp, b, BlockCorner(block), MakePixel(58, 184, 51), MakePixel(30, 110, 30), 2);
+      RoundRect(bmp, b, BlockCorner(block), pal.treeFill, pal.treeBorder, 2);
       const Point m = b.Center();
-      Fill(bmp, {m.x - 4, m.y - 7, m.x + 3, m.y + 7}, MakePixel(192, 150, 78));
+      Fill(bmp, {m.x - 4, m.y - 7, m.x + 3, m.y + 7}, pal.treeTrunk);
       break;
     }
     case Block::kNone:
@@ -226,22 +224,8 @@ void DrawCell(Bitmap& bmp, const Rect& c, int value, Block block) {
   }
 }
 
-namespace {
-
-struct PuckColours {
-  Pixel rim, face, ring, centre, shine;
-};
-constexpr PuckColours kBluePuck = {MakePixel(15, 35, 120), MakePixel(40, 90, 225),
-                                   MakePixel(130, 175, 255), MakePixel(235, 240, 255),
-                                   MakePixel(190, 215, 255)};
-constexpr PuckColours kRedPuck = {MakePixel(120, 20, 20), MakePixel(220, 50, 45),
-                                  MakePixel(255, 160, 150), MakePixel(255, 240, 235),
-                                  MakePixel(255, 200, 190)};
-
-}  // namespace
-
-void DrawPuck(Bitmap& bmp, int cx, int cy, bool red) {
-  const PuckColours& c = red ? kRedPuck : kBluePuck;
+void DrawPuck(Bitmap& bmp, int cx, int cy, bool red, Look look) {
+  const PuckColours& c = red ? PaletteOf(look).redPuck : PaletteOf(look).bluePuck;
   for (int dy = -9; dy <= 9; ++dy)
     for (int dx = -9; dx <= 9; ++dx) {
       const int d2 = dx * dx + dy * dy;

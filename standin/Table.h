@@ -11,6 +11,7 @@
 
 #include "image/Bitmap.h"
 #include "standin/Geometry.h"
+#include "standin/Look.h"
 
 namespace corvane::standin {
 
@@ -63,11 +64,11 @@ Level PracticeLevel(Point origin);
 
 // ---- Sprites ------------------------------------------------------------------
 // Draws piece `id` with its top-left corner at (x, y).
-void DrawPiece(Bitmap& bmp, int id, int x, int y);
+void DrawPiece(Bitmap& bmp, int id, int x, int y, Look look = Look::kStandard);
 // Draws the cell's face (value colours and, when blocked, the blocker).
-void DrawCell(Bitmap& bmp, const Rect& cell, int value, Block block);
+void DrawCell(Bitmap& bmp, const Rect& cell, int value, Block block, Look look = Look::kStandard);
 // Pucks: discs of 19 × 19 pixels around the centre.
-void DrawPuck(Bitmap& bmp, int cx, int cy, bool red);
+void DrawPuck(Bitmap& bmp, int cx, int cy, bool red, Look look = Look::kStandard);
 constexpr int kPuckRadius2 = 90;  // pixels with dx² + dy² <= 90 belong to the disc
 // The five 11 × 11 windows of a puck face that the puck templates show, as
 // offsets of the window centre from the puck centre; ids per colour.

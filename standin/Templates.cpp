@@ -19,8 +19,9 @@ namespace {
 constexpr Point kCutBluePuck{356, 232};
 constexpr Point kCutRedPuck{296, 55};
 
-Options Scripted() {
+Options Scripted(Look look) {
   Options o;
+  o.look = look;
   o.randomPrompts = false;
   o.opponent = false;
   o.level = 0;
@@ -42,10 +43,10 @@ CutScene FromGame(const std::string& name, const Game& game, std::vector<int> id
 
 }  // namespace
 
-std::vector<CutScene> TemplateScenes() {
+std::vector<CutScene> TemplateScenes(Look look) {
   std::vector<CutScene> scenes;
   {
-    Options o = Scripted();
+    Options o = Scripted(look);
     o.start = ScreenKind::kTitle;
     scenes.push_back(FromGame("title", Game(o), {171, 172}));
     o.start = ScreenKind::kLobby;
@@ -60,7 +61,7 @@ std::vector<CutScene> TemplateScenes() {
   }
   const int bars[3] = {998, 997, 996};
   for (int v = 0; v < 3; ++v) {
-    Options o = Scripted();
+    Options o = Scripted(look);
     o.start = ScreenKind::kTable;
     Game g(o);
     g.SetScore(37);
@@ -68,7 +69,7 @@ std::vector<CutScene> TemplateScenes() {
     scenes.push_back(FromGame("game-over-" + std::to_string(bars[v]), g, {bars[v]}));
   }
   {
-    Options o = Scripted();
+    Options o = Scripted(look);
     o.start = ScreenKind::kTable;
     Game g(o);
     g.MakeReady(295, false);
@@ -80,7 +81,7 @@ std::vector<CutScene> TemplateScenes() {
     scenes.push_back(FromGame("table-red", g, {214}));
   }
   {
-    Options o = Scripted();
+    Options o = Scripted(look);
     o.start = ScreenKind::kTable;
     Game g(o);  // waits for GO
     g.AddPuck(kCutBluePuck, false);
@@ -99,7 +100,7 @@ std::vector<CutScene> TemplateScenes() {
   }
   for (PromptKind k : kAllPrompts) {
     const PromptLayout& l = LayoutOf(k);
-    CutScene s{l.title, RenderPromptWindow(k), {}};
+    CutScene s{l.title, RenderPromptWindow(k, -1, look), {}};
     for (const PromptButton& b : l.buttons)
       s.cuts.push_back({b.templateId, b.label});
     scenes.push_back(std::move(s));
@@ -107,9 +108,9 @@ std::vector<CutScene> TemplateScenes() {
   return scenes;
 }
 
-std::vector<CutTemplate> CutAllTemplates() {
+std::vector<CutTemplate> CutAllTemplates(Look look) {
   std::map<int, Bitmap> cut;
-  for (const CutScene& s : TemplateScenes())
+  for (const CutScene& s : TemplateScenes(look))
     for (const CutScene::Cut& c : s.cuts)
       cut[c.id] = s.picture.Copy(c.rect.x1, c.rect.y1, c.rect.Width(), c.rect.Height());
   std::vector<CutTemplate> out;

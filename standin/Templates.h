@@ -11,6 +11,7 @@
 
 #include "image/Bitmap.h"
 #include "standin/Geometry.h"
+#include "standin/Look.h"
 
 namespace corvane::standin {
 
@@ -25,14 +26,15 @@ struct CutScene {
   std::vector<Cut> cuts;
 };
 
-// Every scene, in a fixed order; each template id is cut from exactly one.
-std::vector<CutScene> TemplateScenes();
+// Every scene of the game drawn in `look`, in a fixed order; each template
+// id is cut from exactly one. The standard look's cut is resources/.
+std::vector<CutScene> TemplateScenes(Look look = Look::kStandard);
 
 struct CutTemplate {
   int id = 0;
   Bitmap picture;
 };
-// All templates, ordered by id.
-std::vector<CutTemplate> CutAllTemplates();
+// All templates of `look`, ordered by id.
+std::vector<CutTemplate> CutAllTemplates(Look look = Look::kStandard);
 
 }  // namespace corvane::standin

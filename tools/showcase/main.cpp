@@ -49,6 +49,7 @@ struct Arguments {
   int monitorSeconds = 60;
   std::string out = "showcase";
   bool watch = false;
+  std::string look = "standard";  // the stand-in's look (--watch only)
   stage::Browser browser = stage::Browser::kChromium;
 };
 
@@ -56,7 +57,8 @@ void Usage() {
   std::fputs(
       "usage: corvane-showcase [--games N] [--seed S] [--monitor-seconds S] [--out DIR]\n"
       "                        [--browser chromium|firefox]\n"
-      "       corvane-showcase --watch [--browser chromium|firefox|default] [--seed S]\n",
+      "       corvane-showcase --watch [--browser chromium|firefox|default] [--seed S]\n"
+      "                        [--look standard|second]\n",
       stderr);
 }
 
@@ -82,6 +84,9 @@ bool Parse(int argc, char** argv, Arguments& a) {
       if (!ParseInt(argv[++i], 0, std::numeric_limits<int>::max(), a.seed)) return false;
     } else if (arg == "--monitor-seconds" && hasValue) {
       if (!ParseInt(argv[++i], 0, 24 * 3600, a.monitorSeconds)) return false;
+    } else if (arg == "--look" && hasValue) {
+      a.look = argv[++i];
+      if (a.look != "standard" && a.look != "second") return false;
     } else if (arg == "--out" && hasValue) {
       a.out = argv[++i];
     } else if (arg == "--browser" && hasValue) {
@@ -96,12 +101,15 @@ bool Parse(int argc, char** argv, Arguments& a) {
       return false;
     }
   }
-  return true;
+  // The embedded pictures find nothing of the second look: only watching
+  // makes sense without a template pack.
+  return a.watch || a.look == "standard";
 }
 
 std::vector<std::string> ServerArgs(const Arguments& a) {
   // Eight shots a game with the game's own prompt windows and opponent.
-  return {"--start", "table", "--seed", std::to_string(a.seed), "--exit-after", "3600"};
+  return {"--start",      "table", "--seed", std::to_string(a.seed),
+          "--exit-after", "3600",  "--look", a.look};
 }
 
 int Watch(const Arguments& a) {

@@ -22,7 +22,7 @@ void Usage() {
       "usage: standin-server [--port N] [--seed S] [--exit-after SECONDS]\n"
       "                      [--start title|lobby|ready|table|practice|gameover]\n"
       "                      [--quiet] [--level N] [--shots N]\n"
-      "                      [--game-over panel|button|screen]\n"
+      "                      [--game-over panel|button|screen] [--look standard|second]\n"
       "  --port        TCP port on 127.0.0.1; 0 picks a free one (default 8480)\n"
       "  --seed        seed of the game (default 1)\n"
       "  --exit-after  stop by itself after this many seconds\n"
@@ -31,7 +31,8 @@ void Usage() {
       "  --level       the table's layout (default: from the seed)\n"
       "  --shots       the player's shots in a game (default 8)\n"
       "  --game-over   the form every game's end settles on after the results panel\n"
-      "                (default: from the seed)\n",
+      "                (default: from the seed)\n"
+      "  --look        the style the game is drawn in (default standard)\n",
       stderr);
 }
 
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
       options.shotsPerGame = static_cast<int>(number);
     } else if (arg == "--game-over") {
       ok = ParseGameOver(value, options.gameOverForm);
+    } else if (arg == "--look") {
+      const auto look = corvane::standin::ParseLook(value);
+      ok = look.has_value();
+      if (ok) options.look = *look;
     }
     if (!ok) {
       Usage();

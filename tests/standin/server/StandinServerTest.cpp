@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "standin/server/StandinServer.h"
 
@@ -38,6 +39,40 @@ class ServedGame : public ::testing::Test {
   std::unique_ptr<StandinServer> server_;
   int port_ = -1;
 };
+
+// The served frame is the game's own picture in the look the server was
+// given, pixel for pixel.
+TEST(StandinServerTest, FramesShowTheGameInItsLook) {
+  std::vector<std::string> frames;
+  for (Look look : kAllLooks) {
+    SCOPED_TRACE(LookName(look));
+    Options options;
+    options.start = ScreenKind::kTable;
+    options.randomPrompts = false;
+    options.opponent = false;
+    options.look = look;
+    StandinServer server(options);
+    const int port = server.Start(0);
+    ASSERT_GT(port, 0);
+    auto frame = httplib::Client("127.0.0.1", port).Get("/frame?have=");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->status, 200);
+    const Bitmap expected = Game(options).Render();
+    ASSERT_EQ(frame->body.size(), static_cast<std::size_t>(kGameWidth) * kGameHeight * 4);
+    std::size_t differing = 0;
+    for (int y = 0; y < kGameHeight; ++y)
+      for (int x = 0; x < kGameWidth; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kGameWidth + x) * 4;
+        const Pixel p = MakePixel(static_cast<unsigned char>(frame->body[i]),
+                                  static_cast<unsigned char>(frame->body[i + 1]),
+                                  static_cast<unsigned char>(frame->body[i + 2]));
+        differing += p != expected.At(x, y) ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0u);
+    frames.push_back(frame->body);
+  }
+  EXPECT_NE(frames[0], frames[1]);
+}
 
 TEST_F(ServedGame, ThePageAndThePromptPagesCarryTheirTitles) {
   ASSERT_GT(port_, 0);

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Corvane developers
+
+#pragma once
+// The screenshots a user would take of the game to make a template pack:
+// the browser window on each screen of the game, and each prompt window,
+// drawn in a given look. The game-over shots show known numbers.
+
+#include <string>
+#include <vector>
+
+#include "image/Bitmap.h"
+#include "standin/Geometry.h"
+#include "standin/Look.h"
+
+namespace corvane::standin {
+
+struct Screenshot {
+  std::string name;  // file name without extension: "title", "prompt-play-again", ...
+  Bitmap picture;    // the whole window as a capture shows it
+  // The game origin in the picture's coordinates; (0, 0) for prompt windows.
+  Point origin;
+  // Score and tokens won shown by a game-over shot; -1 when it shows none.
+  int score = -1;
+  int tokens = -1;
+};
+
+// The score every game-over shot shows (its tokens won are twice as many).
+constexpr int kScreenshotScore = 47;
+
+// Title, lobby, table ready (plain and under the pointer), the game table
+// with every wall piece, a bumper and resting pucks of both colours (waiting
+// for GO, with the ready puck of each colour, waiting for OK), the practice
+// table, the game-over button over the table, the game-over screen with each
+// of its bars, the results panel over the table, and every prompt window.
+std::vector<Screenshot> UserScreenshots(Look look);
+
+// Writes each shot as "<name>.png" into `folder` (which must exist) and a
+// "shots.txt" with one line per shot: name, origin x and y, score, tokens.
+// False with a message in `error` on the first failure.
+bool WriteScreenshots(const std::vector<Screenshot>& shots, const std::string& folder,
+                      std::string& error);
+
+}  // namespace corvane::standin
