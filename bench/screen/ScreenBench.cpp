@@ -2,13 +2,22 @@
 // Copyright (C) 2026 The Corvane developers
 
 // Screen reading on a 1280 × 1024 browser window showing the stand-in:
-// one located kind-3 scan, one unlocated anchor search phase, and the copy
-// of the snapshot that the scan's capture costs here.
+// one located kind-3 scan (with the embedded pictures and with a template
+// pack), one unlocated anchor search phase, and the copy of the snapshot
+// that the scan's capture costs here.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "image/CxImage.h"
 #include "pixels/Capture.h"
+#include "pixels/TemplatePack.h"
 #include "pixels/TemplateSearch.h"
 #include "platform/virtual/VirtualDesktop.h"
+#include "resources/Resources.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "standin/StandinBrowser.h"
@@ -26,6 +35,11 @@ class PictureDesktop : public VirtualDesktop {
   Bitmap CaptureScreen(int x, int y, int width, int height) const override {
     if (x == 0 && y == 0 && width == picture.Width() && height == picture.Height()) return picture;
     return picture.Copy(x, y, width, height);
+  }
+  // A window's capture reads the prepared screen too (not the window's own
+  // surface, which stays empty here).
+  Bitmap CaptureWindow(WindowId w, int margin) const override {
+    return Platform::CaptureWindow(w, margin);
   }
   Bitmap picture;
 };
@@ -68,6 +82,40 @@ void BM_LocatedKind3Scan(benchmark::State& state) {
     benchmark::DoNotOptimize(t.screen.ScanScreen());
 }
 BENCHMARK(BM_LocatedKind3Scan)->Unit(benchmark::kMillisecond);
+
+// The same scan with a template pack that replaces every embedded picture
+// (the same pixels, read from files) and the match log of corvane-scan
+// --live recording which of them the scan finds: what a pack costs the scan.
+void BM_LocatedKind3ScanWithPack(benchmark::State& state) {
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "corvane-bench-pack-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  for (const int id : ResourceIds()) {
+    CxImage image;
+    image.CreateFromBitmap(ResourceBitmap(id));
+    image.Save((folder + "/" + std::to_string(id) + ".bmp").c_str(), CXIMAGE_TYPE_BMP);
+  }
+  const TemplatePackReport pack = LoadTemplatePack(folder);
+  if (pack.replaced.size() != ResourceIds().size()) state.SkipWithError("pack not loaded");
+  {
+    LocatedTable t;
+    if (LayoutKind != 3) state.SkipWithError("table not located");
+    std::size_t matched = 0;
+    for (auto _ : state) {
+      TemplateMatchLog log;
+      benchmark::DoNotOptimize(t.screen.ScanScreen());
+      matched = log.Matched().size();
+    }
+    state.counters["matched"] = static_cast<double>(matched);
+  }
+  UnloadTemplatePack();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_LocatedKind3ScanWithPack)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotCopy(benchmark::State& state) {
   LocatedTable t;

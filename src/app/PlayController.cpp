@@ -87,6 +87,11 @@ void PlayController::Start() {
   window_.SetSlotText(kSlotGames, GamesText(0));
   window_.SetSlotText(kSlotHiScore, HiScoreText(0));
   window_.SetSlotText(kSlotTokens, TokensText(0));
+  if (!startNote_.empty()) {
+    window_.SetSlotText(kSlotStatus, startNote_);
+    noteShown_ = true;
+    noteSince_ = ThePlatform().TickCount();
+  }
   timers_.StartTimer(kTimerPoll, kPollPeriodMs);
   timers_.StartTimer(kTimerClockEnable, kClockEnableDelayMs);
 }
@@ -96,6 +101,11 @@ std::uint32_t PlayController::StepPeriod() const {
 }
 
 void PlayController::SetStatus(const std::string& text) {
+  if (noteShown_) {
+    // The start note stays a moment, unless the user set something going.
+    if (!AutoPlayOn && ThePlatform().TickCount() - noteSince_ < kStartNoteMs) return;
+    noteShown_ = false;
+  }
   window_.SetSlotText(kSlotStatus, text);
 }
 

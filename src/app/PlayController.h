@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/ControllerViews.h"
 #include "app/TimerHost.h"
@@ -66,6 +67,8 @@ inline constexpr int kAutoPlayCursorLift = 25;
 inline constexpr std::uint32_t kReasonDelayMs = 3000;
 inline constexpr int kScaledSearchEveryPolls = 4;
 inline constexpr int kLookEveryPolls = 4;
+// How long the start note stays on the status line.
+inline constexpr std::uint32_t kStartNoteMs = 5000;
 
 // The bug-report window whose presence pauses the poll.
 inline constexpr const char* kBugReportTitle = "Send Bug Report";
@@ -105,7 +108,12 @@ class PlayController {
   PlayController& operator=(const PlayController&) = delete;
 
   // Start-up: controller state, the three statistics texts, timers 104 and 108.
+  // A start note (SetStartNote) is shown on the status line.
   void Start();
+  // A short text the status line shows at start (which template pack is in
+  // use) for kStartNoteMs before the poll's own texts, which replace it at
+  // once while AutoPlay runs. Set it before Start(); empty: none.
+  void SetStartNote(std::string note) { startNote_ = std::move(note); }
 
   // The one handler for every timer of the main window.
   void OnTimer(int id);
@@ -157,6 +165,11 @@ class PlayController {
   // What keeps the located game from being played or read, now.
   GameProblem LocatedProblem(bool justMoved) const;
 
+  std::string startNote_;
+  // The start note is on the status line since this tick (valid while
+  // noteShown_).
+  bool noteShown_ = false;
+  std::uint32_t noteSince_ = 0;
   // The game has not been located since this tick (valid while failing_).
   bool failing_ = false;
   std::uint32_t failingSince_ = 0;

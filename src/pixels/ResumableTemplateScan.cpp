@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "pixels/TemplatePack.h"
+
 namespace corvane {
 namespace {
 
@@ -269,6 +271,7 @@ bool ResumableTemplateScan::Next(Point& centre) {
   recheck_.erase(recheck_.begin(), recheck_.begin() + static_cast<std::ptrdiff_t>(i));
   if (found < 0) return false;
   centre = Point{found % columns_ + w_ / 2, found / columns_ + h_ / 2};
+  NoteTemplateMatch(*pattern_);
   return true;
 }
 

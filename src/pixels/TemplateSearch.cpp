@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pixels/Capture.h"
+#include "pixels/TemplatePack.h"
 #include "pixels/TemplateSearch.h"
 #include "pixels/Templates.h"
 
@@ -140,13 +141,18 @@ bool FindTemplateInPart(const Bitmap& haystack, int x, int y, int width, int hei
                         const Bitmap& pattern, Point& out) {
   const int tolerance = MatchTolerance;
   if (tolerance < 0 || haystack.IsNull()) return false;
+  bool found = false;
   if (tolerance == 0) {
     // kNoPixel has its high byte set, so it never equals a colour.
-    return Scan(haystack, x, y, width, height, pattern, 0, out,
-                [](Pixel hay, Pixel want) { return hay == want; });
+    found = Scan(haystack, x, y, width, height, pattern, 0, out,
+                 [](Pixel hay, Pixel want) { return hay == want; });
+  } else {
+    found =
+        Scan(haystack, x, y, width, height, pattern, tolerance, out,
+             [tolerance](Pixel hay, Pixel want) { return WithinTolerance(hay, want, tolerance); });
   }
-  return Scan(haystack, x, y, width, height, pattern, tolerance, out,
-              [tolerance](Pixel hay, Pixel want) { return WithinTolerance(hay, want, tolerance); });
+  if (found) NoteTemplateMatch(pattern);
+  return found;
 }
 
 int MatchTolerance = 0;

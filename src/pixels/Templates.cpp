@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "pixels/TemplatePack.h"
 #include "pixels/Templates.h"
 #include "resources/Resources.h"
 
@@ -29,6 +30,8 @@ void ClearTemplateOverrides() {
 const Bitmap* LoadTemplate(int id) {
   const auto it = Overrides().find(id);
   if (it != Overrides().end()) return it->second;
+  // A template pack's picture replaces the embedded one.
+  if (const Bitmap* packed = PackTemplate(id)) return packed;
   // Each embedded bitmap is decoded once, on its first lookup.
   return ResourceBitmap(id);
 }

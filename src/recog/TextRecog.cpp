@@ -8,6 +8,7 @@
 
 #include "image/CxImage.h"
 #include "pixels/Capture.h"
+#include "pixels/TemplatePack.h"
 #include "recog/GlyphDump.h"
 #include "recog/GlyphTable.h"
 #include "recog/RecogBitmaps.h"
@@ -31,6 +32,74 @@ bool ColumnHasInk(const Bitmap& mask, int x, int rows, Pixel ink) {
   for (int y = 0; y < rows; ++y)
     if (mask.At(x, y) == ink) return true;
   return false;
+}
+
+// The samples of the installed template pack, one after the other as in the
+// glyph table (each sample's rows, then its character code).
+std::vector<std::int32_t> PackSampleBlock() {
+  std::vector<std::int32_t> block;
+  for (const PackDigitSample& sample : PackDigitSamples()) {
+    // The runs end with -1, which the character code takes the place of.
+    block.insert(block.end(), sample.runs.begin(), sample.runs.end() - 1);
+    block.push_back(GlyphCharacterCode(sample.digit));
+  }
+  return block;
+}
+
+// Compares the signature s with the samples of t in [first, blockEnd), in
+// order: the character of the first sample with the same rows and runs, at
+// most runTolerance runs off by more than runTolerance pixels and at most
+// rowAllowance rows with another number of runs; '.' when none matches.
+template <typename Table>
+char MatchSamples(const Table& t, int first, int blockEnd, int runTolerance, int rowAllowance,
+                  const std::vector<std::int32_t>& s) {
+  int i = first;
+  int d = 0;
+  int mismatches = 0;
+  int rowDiffs = 0;
+  const auto nextSample = [&](int next) {
+    i = next;
+    d = 0;
+    mismatches = 0;
+    rowDiffs = 0;
+  };
+  while (i < blockEnd) {
+    if (s[d] < 0 && t[i] < 0) {
+      // Both ended together: same number of rows.
+      if (mismatches <= runTolerance && rowDiffs <= rowAllowance) return GlyphCodeCharacter(t[i]);
+      nextSample(i + 1);
+      continue;
+    }
+    if (t[i] < 0) {
+      // The sample has fewer rows.
+      nextSample(i + 1);
+      continue;
+    }
+    if (s[d] < 0) {
+      // The glyph has fewer rows: skip the rest of the sample.
+      int code = i;
+      while (code < blockEnd && t[code] >= 0)
+        ++code;
+      nextSample(code + 1);
+      continue;
+    }
+    if (s[d] == 0 && t[i] != 0) {
+      // The glyph's row has fewer runs.
+      ++rowDiffs;
+      while (i < blockEnd && t[i] > 0)
+        ++i;
+      if (i >= blockEnd) break;
+    } else if (t[i] == 0 && s[d] != 0) {
+      // The sample's row has fewer runs.
+      ++rowDiffs;
+      while (s[d] > 0)
+        ++d;
+    }
+    if (std::abs(s[d] - t[i]) > runTolerance) ++mismatches;
+    ++i;
+    ++d;
+  }
+  return '.';
 }
 
 }  // namespace
@@ -129,64 +198,24 @@ char TextRecog::RecognizeGlyph(const Bitmap& glyph, ColorRef inkColour, ColorRef
   if (s.empty()) return '.';
 
   const auto& t = GlyphTable;
-  const int size = static_cast<int>(t.size());
   const auto font = std::find(t.begin(), t.end(), fontId_);
-  if (font == t.end()) return '.';
   const int fontPos = static_cast<int>(font - t.begin());
-  if (fontPos + 3 > size) return '.';
-  const int runTolerance = t[fontPos + 1];
-  const int rowAllowance = t[fontPos + 2];
+  const bool hasBlock = font != t.end() && fontPos + 3 <= static_cast<int>(t.size());
+  const int runTolerance = hasBlock ? t[fontPos + 1] : kGlyphRunTolerance;
+  const int rowAllowance = hasBlock ? t[fontPos + 2] : kGlyphRowAllowance;
+
+  // A template pack's samples come first: the game's own digit shapes win.
+  const std::vector<std::int32_t> packSamples = PackSampleBlock();
+  if (!packSamples.empty()) {
+    const char c = MatchSamples(packSamples, 0, static_cast<int>(packSamples.size()), runTolerance,
+                                rowAllowance, s);
+    if (c != '.') return c;
+  }
+  if (!hasBlock) return '.';
   const int first = fontPos + 3;
   const int blockEnd =
       static_cast<int>(std::find(t.begin() + first, t.end(), kGlyphBlockEnd) - t.begin());
-
-  int i = first;
-  int d = 0;
-  int mismatches = 0;
-  int rowDiffs = 0;
-  const auto nextSample = [&](int next) {
-    i = next;
-    d = 0;
-    mismatches = 0;
-    rowDiffs = 0;
-  };
-  while (i < blockEnd) {
-    if (s[d] < 0 && t[i] < 0) {
-      // Both ended together: same number of rows.
-      if (mismatches <= runTolerance && rowDiffs <= rowAllowance) return GlyphCodeCharacter(t[i]);
-      nextSample(i + 1);
-      continue;
-    }
-    if (t[i] < 0) {
-      // The sample has fewer rows.
-      nextSample(i + 1);
-      continue;
-    }
-    if (s[d] < 0) {
-      // The glyph has fewer rows: skip the rest of the sample.
-      int code = i;
-      while (code < blockEnd && t[code] >= 0)
-        ++code;
-      nextSample(code + 1);
-      continue;
-    }
-    if (s[d] == 0 && t[i] != 0) {
-      // The glyph's row has fewer runs.
-      ++rowDiffs;
-      while (i < blockEnd && t[i] > 0)
-        ++i;
-      if (i >= blockEnd) break;
-    } else if (t[i] == 0 && s[d] != 0) {
-      // The sample's row has fewer runs.
-      ++rowDiffs;
-      while (s[d] > 0)
-        ++d;
-    }
-    if (std::abs(s[d] - t[i]) > runTolerance) ++mismatches;
-    ++i;
-    ++d;
-  }
-  return '.';
+  return MatchSamples(t, first, blockEnd, runTolerance, rowAllowance, s);
 }
 
 void TextRecog::DumpUnknownGlyph(const Bitmap& glyph, ColorRef inkColour, ColorRef backgroundColour,

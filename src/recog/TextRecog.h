@@ -6,8 +6,9 @@
 //
 // The strip is masked by the text colour, cut into glyphs at empty columns,
 // each glyph trimmed to its inked rows and turned into a run-length signature
-// (GlyphRuns), which is compared with the samples of GlyphTable. A glyph that
-// matches no sample reads as '.'. With the dump switched on, each new
+// (GlyphRuns), which is compared with the digit samples of the installed
+// template pack (TemplatePack.h) and then with those of GlyphTable. A glyph
+// that matches no sample reads as '.'. With the dump switched on, each new
 // unrecognised glyph is saved as a BMP file and logged as a table line.
 //
 // Rectangles are inclusive, in window coordinates of the snapshot; colours are

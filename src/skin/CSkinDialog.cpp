@@ -107,12 +107,28 @@ bool CSkinDialog::SetSlotText(int slot, const QString& text, bool redraw) {
   slotAccess_[slot]->SetText(text);
   if (slot == 0) {
     const bool tooWide = StatusTextWidth() > slotRects_[0].width() - kStatusGap;
-    slotAccess_[0]->setToolTip(tooWide ? text : QString());
+    UpdateStatusToolTip();
     if (tooWide && !statusTimer_->isActive()) statusTimer_->start();
     if (!tooWide) statusTimer_->stop();
   }
   if (redraw) client_->update(slotRects_[slot]);
   return true;
+}
+
+void CSkinDialog::SetStatusNote(const QString& note) {
+  statusNote_ = note;
+  UpdateStatusToolTip();
+}
+
+void CSkinDialog::UpdateStatusToolTip() {
+  // The whole status text when it does not fit, then the note.
+  const bool tooWide = StatusTextWidth() > slotRects_[0].width() - kStatusGap;
+  QString tip = tooWide ? slotTexts_[0] : QString();
+  if (!statusNote_.isEmpty()) {
+    if (!tip.isEmpty()) tip += QStringLiteral("\n\n");
+    tip += statusNote_;
+  }
+  slotAccess_[0]->setToolTip(tip);
 }
 
 int CSkinDialog::StatusTextWidth() const {

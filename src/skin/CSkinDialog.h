@@ -50,6 +50,9 @@ class CSkinDialog : public QDialog {
   // text (slot 0) too long for its slot scrolls through it, pausing at its
   // start, and shows whole as the slot's tool tip.
   bool SetSlotText(int slot, const QString& text, bool redraw = true);
+  // A standing note the status line's tool tip shows under the status text
+  // (which template pack is in use); empty: none.
+  void SetStatusNote(const QString& note);
   QString SlotText(int slot) const;
   QRect SlotRect(int slot) const;
   // The slot as screen readers see it (null for a slot above 4).
@@ -102,6 +105,8 @@ class CSkinDialog : public QDialog {
   QTimer* statusTimer_ = nullptr;
   void StepStatusScroll();
   int StatusTextWidth() const;
+  void UpdateStatusToolTip();
+  QString statusNote_;
   std::array<QString, kSlotCount> slotTexts_;
   std::array<QRect, kSlotCount> slotRects_;
   std::array<AccessibleSlot*, kSlotCount> slotAccess_{};

@@ -29,6 +29,26 @@ TEST_F(PlayControllerTest, StartUpShowsZeroStatisticsAndNoStatusUntilTheFirstPol
   EXPECT_EQ(window_.Writes(kSlotStatus), 1);
 }
 
+// The template pack in use is said at start and stays a moment; AutoPlay
+// takes the status line at once.
+TEST_F(PlayControllerTest, AStartNoteStaysAMomentBeforeThePollsTexts) {
+  const std::string note = "Pack: 2 pictures";
+  game_.scene = Scene::kIdle;
+  controller_.SetStartNote(note);
+  controller_.Start();
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], note);
+  Run(kStartNoteMs - 100);
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], note);
+  Run(600);
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Monitoring game...");
+
+  controller_.Start();
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], note);
+  controller_.OnAutoPlay();
+  Run(1000);
+  EXPECT_EQ(window_.slotTexts[kSlotStatus], "Playing...");
+}
+
 TEST_F(PlayControllerTest, TheStatusLineSaysWhatThePollFinds) {
   // No browser at all.
   game_.scene = Scene::kIdle;

@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "pixels/Capture.h"
+#include "pixels/TemplatePack.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "recog/GlyphDump.h"
 #include "recog/GlyphTable.h"
 #include "recog/RecogBitmaps.h"
+#include "settings/TestFolder.h"
 
 namespace corvane {
 namespace {
@@ -215,6 +217,44 @@ TEST_F(TextRecogTest, UnknownShapesReadAsDots) {
   TextRecog other;
   other.Init(game_, 1234);  // no such sample block
   EXPECT_EQ(other.RecognizeGlyph(Render(PictureOf(kGlyphSamples[0])), kInk, kWhite, 25), '.');
+}
+
+// A game whose digits are drawn in a shape of its own (11 rows, which no
+// built-in sample has): unread without a pack, read with the pack's samples.
+TEST_F(TextRecogTest, TemplatePackSamplesOfANewDigitShapeAreRead) {
+  const Picture four = {"#...#", "#...#", "#...#", "#...#", "#####", "#####",
+                        "....#", "....#", "....#", "....#", "....#"};
+  const Picture seven = {"######", "######", ".....#", "....#.", "....#.", "...#..",
+                         "...#..", "..#...", "..#...", ".#....", ".#...."};
+  const Rect4 strip = Place({four, seven, four}, 2);
+  EXPECT_EQ(Read(strip), "...");
+
+  testing::TestFolder pack;
+  struct Unload {
+    ~Unload() { UnloadTemplatePack(); }
+  } unload;
+  // A sample is the glyph's inked rows with one empty column at each side.
+  const auto sample = [](const Picture& p) {
+    Picture padded;
+    for (const std::string& row : p)
+      padded.push_back("." + row + ".");
+    return Render(padded, MakePixel(90, 10, 10));
+  };
+  ASSERT_TRUE(SaveBitmapFile(sample(four), pack.File("digit-4-1.bmp")));
+  ASSERT_TRUE(SaveBitmapFile(sample(seven), pack.File("digit-7-1.bmp")));
+  // The pack's samples come before the built-in ones: sample 0 (a 7) read as 1.
+  ASSERT_TRUE(SaveBitmapFile(Render(PictureOf(kGlyphSamples[0])), pack.File("digit-1-1.bmp")));
+  const TemplatePackReport report = LoadTemplatePack(pack.Path().string());
+  EXPECT_EQ(report.digitSamples, 3) << ::testing::PrintToString(report.problems);
+  EXPECT_EQ(Read(strip), "474");
+  EXPECT_EQ(recog_.RecognizeGlyph(Render(PictureOf(kGlyphSamples[0])), kInk, kWhite, 25), '1');
+  // The built-in samples still read what the pack does not cover.
+  EXPECT_EQ(recog_.RecognizeGlyph(Render(PictureOf(kGlyphSamples[1])), kInk, kWhite, 25), '1');
+  EXPECT_EQ(recog_.RecognizeGlyph(Render(PictureOf(kGlyphSamples[2])), kInk, kWhite, 25), '0');
+
+  UnloadTemplatePack();
+  EXPECT_EQ(Read(strip), "...");
+  EXPECT_EQ(recog_.RecognizeGlyph(Render(PictureOf(kGlyphSamples[0])), kInk, kWhite, 25), '7');
 }
 
 TEST_F(TextRecogTest, InkOnlyInTheStripsLastRowReadsAsADot) {

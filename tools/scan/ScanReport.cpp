@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pixels/TemplatePack.h"
 #include "platform/virtual/VirtualDesktop.h"
 #include "rig/CorvaneState.h"
 #include "screen/GameScreen.h"
@@ -49,10 +50,20 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed) 
 // the scan found and asks the engine.
 void ScanAndAsk(GameScreen& screen, std::optional<std::uint64_t> seed, ScanReport& report) {
   std::string state = kBlankScreenState;
-  for (int i = 0; i < kMaxScans; ++i) {
-    ++report.calls;
-    state = screen.ScanScreen();
-    if (screen.IsAreaLocated()) break;
+  const TemplatePackReport& pack = InstalledTemplatePack();
+  report.templates = {pack.folder, pack.replaced, pack.digitSamples, pack.problems, {}};
+  {
+    TemplateMatchLog matches;
+    for (int i = 0; i < kMaxScans; ++i) {
+      ++report.calls;
+      state = screen.ScanScreen();
+      if (screen.IsAreaLocated()) break;
+    }
+    if (state[kPosGameOver] == 'X' && !(StatRegions.score == Rect{0, 0, 0, 0})) {
+      report.score = screen.ReadScore();
+      report.tokensWon = screen.ReadTokensWon();
+    }
+    report.templates.matched.assign(matches.Matched().begin(), matches.Matched().end());
   }
   report.located = screen.IsAreaLocated();
   report.layoutKind = LayoutKind;
@@ -65,11 +76,6 @@ void ScanAndAsk(GameScreen& screen, std::optional<std::uint64_t> seed, ScanRepor
   report.pucks = PuckRects;
   report.readyPuck = ReadyPuckPos;
   report.launchZone = LaunchZone;
-  const Rect none{0, 0, 0, 0};
-  if (state[kPosGameOver] == 'X' && !(StatRegions.score == none)) {
-    report.score = screen.ReadScore();
-    report.tokensWon = screen.ReadTokensWon();
-  }
 
   Engine engine;
   engine.SetSeed(seed.value_or(1));
@@ -140,6 +146,13 @@ std::string ToJson(const ScanReport& r) {
     o["problem"] = {
         {"name", r.problem->name}, {"text", r.problem->text}, {"advice", r.problem->advice}};
   }
+  const TemplatesUsed& t = r.templates;
+  o["templates"] = {{"folder", t.folder.empty() ? std::string("embedded") : t.folder},
+                    {"replaced", t.replaced.size()},
+                    {"replacedIds", t.replaced},
+                    {"digitSamples", t.digitSamples},
+                    {"problems", t.problems},
+                    {"matched", t.matched}};
   o["engine"] = {{"actions", r.actions},
                  {"grab", Json(r.hint[0])},
                  {"release", Json(r.hint[1])},

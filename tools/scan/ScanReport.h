@@ -40,6 +40,15 @@ struct ScanProblem {
   std::string advice;
 };
 
+// The template pack the scan used and which of its pictures it found.
+struct TemplatesUsed {
+  std::string folder;  // empty: the embedded pictures
+  std::vector<int> replaced;
+  int digitSamples = 0;
+  std::vector<std::string> problems;
+  std::vector<int> matched;  // ids of the pack's pictures the scan found
+};
+
 struct ScanReport {
   int width = 0;  // the screenshot's size
   int height = 0;
@@ -63,6 +72,7 @@ struct ScanReport {
   std::vector<Shot> shots;
   std::optional<LiveCapture> live;
   std::optional<ScanProblem> problem;
+  TemplatesUsed templates;
 };
 
 ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed);
@@ -72,7 +82,8 @@ ScanReport RunScan(const Bitmap& screenshot, std::optional<std::uint64_t> seed);
 ScanReport RunLiveScan(const std::string& display, std::optional<std::uint64_t> seed,
                        Bitmap& snapshot);
 // Scans with `screen` until the game is located (at most once per search
-// phase), fills the report with what the scan read and asks the engine.
+// phase), fills the report with what the scan read (and which pictures of the
+// installed template pack it found) and asks the engine.
 void ScanAndAsk(GameScreen& screen, std::optional<std::uint64_t> seed, ScanReport& report);
 std::string ToJson(const ScanReport& report);
 // The screenshot with the anchor, cells and their values, blockers, pucks,

@@ -11,21 +11,28 @@
 #include <string>
 
 #include "image/ImageFiles.h"
+#include "pixels/TemplatePack.h"
 #include "scan/ScanReport.h"
+#include "settings/CConfig.h"
 
 namespace {
 
 void Usage() {
   std::fputs(
-      "usage: corvane-scan [--annotate OUT.png] [--seed N] SCREENSHOT\n"
-      "       corvane-scan --live [--display :N] [--annotate OUT.png] [--seed N]\n"
+      "usage: corvane-scan [--templates DIR] [--annotate OUT.png] [--seed N] SCREENSHOT\n"
+      "       corvane-scan --live [--display :N] [--templates DIR] [--annotate OUT.png] [--seed "
+      "N]\n"
       "  SCREENSHOT  a BMP or PNG picture of the browser window showing the game\n"
       "  --live      scan the game's window on the X display as Corvane finds and\n"
       "              reads it (sends no input); adds how it was captured and, when\n"
       "              the game cannot be read or played, why\n"
       "  --display   the X display for --live (default: DISPLAY)\n"
       "  --annotate  also write the screenshot with what was found drawn over it\n"
-      "  --seed      seed of the engine's pick among equally good shots (default 1)\n",
+      "  --seed      seed of the engine's pick among equally good shots (default 1)\n"
+      "  --templates the template pack to use (default: the first of\n"
+      "              $XDG_DATA_HOME/corvane/templates and templates/ beside the program\n"
+      "              that holds one); the JSON's \"templates\" says which pack was used,\n"
+      "              what it replaces, its problems and which of its pictures matched\n",
       stderr);
 }
 
@@ -35,12 +42,15 @@ int main(int argc, char** argv) {
   std::string input;
   std::string annotate;
   std::string display;
+  std::string templates;
   bool live = false;
   std::optional<std::uint64_t> seed;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--annotate" && i + 1 < argc) {
       annotate = argv[++i];
+    } else if (arg == "--templates" && i + 1 < argc) {
+      templates = argv[++i];
     } else if (arg == "--live") {
       live = true;
     } else if (arg == "--display" && i + 1 < argc) {
@@ -66,6 +76,12 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+
+  // The pack is loaded once, before any scan, as the program loads it.
+  const corvane::TemplatePackReport pack =
+      corvane::LoadStartupTemplatePack(templates, corvane::GetProgramFolder());
+  for (const std::string& problem : pack.problems)
+    std::fprintf(stderr, "corvane-scan: templates: %s\n", problem.c_str());
 
   corvane::Bitmap screenshot;
   std::string error;

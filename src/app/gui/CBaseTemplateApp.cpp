@@ -9,15 +9,17 @@
 #include "app/gui/CBaseTemplateDlg.h"
 #include "app/gui/ProgramGuards.h"
 #include "app/gui/SingleInstance.h"
+#include "pixels/TemplatePack.h"
 #include "platform/ExitSignals.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "screen/WindowFinder.h"
+#include "settings/CConfig.h"
 #include "settings/Settings.h"
 
 namespace corvane {
 
-int CBaseTemplateApp::Run(int argc, char** argv) {
+int CBaseTemplateApp::Run(int argc, char** argv, const std::string& templatesFolder) {
   // The desktop comes first: without an X server Qt's xcb platform could
   // not even start to say so.
   DesktopPlatformChoice choice = ChooseDesktopPlatform();
@@ -32,6 +34,14 @@ int CBaseTemplateApp::Run(int argc, char** argv) {
     if (claim.result == InstanceClaim::Result::kHandedOver) return 0;
     if (claim.result == InstanceClaim::Result::kOtherSilent) return 1;
   }
+  // The template pack, once, before any scan; what it did goes to the log.
+  const TemplatePackReport pack = LoadStartupTemplatePack(templatesFolder, GetProgramFolder());
+  if (pack.InUse()) {
+    std::fprintf(stderr, "corvane: template pack %s: %zu pictures replaced, %d digit samples\n",
+                 pack.folder.c_str(), pack.replaced.size(), pack.digitSamples);
+  }
+  for (const std::string& problem : pack.problems)
+    std::fprintf(stderr, "corvane: templates: %s\n", problem.c_str());
   // The program reads and drives X11 windows, so its own window must be one
   // too (under Wayland it runs through XWayland).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");

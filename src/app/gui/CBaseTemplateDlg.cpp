@@ -19,6 +19,7 @@
 #include "app/support/Version.h"
 #include "display/VornikDisplay.h"
 #include "input/MoveExecution.h"
+#include "pixels/TemplatePack.h"
 #include "platform/Platform.h"
 #include "settings/CConfig.h"
 #include "settings/NewsSettings.h"
@@ -102,6 +103,11 @@ void CBaseTemplateDlg::OnInitDialog() {
   LayoutControls();      // 14.
   ApplyScreenDensity();  // 15.
   StartTicker();         // 16.
+  // The template pack in use: a note on the status line at start, and in
+  // the status line's tool tip for as long as the program runs.
+  const TemplatePackReport& pack = InstalledTemplatePack();
+  controller_->SetStartNote(TemplatePackSummary(pack));
+  SetStatusNote(QString::fromStdString(TemplatePackDetails(pack)));
   controller_->Start();  // 17. timers 104 and 108
 }
 

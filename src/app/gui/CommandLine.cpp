@@ -21,7 +21,11 @@ const char* const kDescription =
     "\n"
     "Settings: Tessaro.ini beside the program, or ~/.config/corvane/Tessaro.ini when that\n"
     "folder cannot be written (Options > Program options). Hold Control while Corvane starts\n"
-    "to skip the news line. Help > Instructions opens the user guide.";
+    "to skip the news line. Help > Instructions opens the user guide.\n"
+    "\n"
+    "Template pack (pictures of the game that replace Corvane's own): the folder given\n"
+    "with --templates, else ~/.local/share/corvane/templates ($XDG_DATA_HOME), else\n"
+    "templates/ beside the program.";
 
 // The parser with the program's two options; `help` and `version` name them.
 struct Parser {
@@ -30,11 +34,15 @@ struct Parser {
                           QStringLiteral("Show this help and exit.")};
   QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                              QStringLiteral("Show the version and exit.")};
+  QCommandLineOption templates{QStringLiteral("templates"),
+                               QStringLiteral("Use the template pack in <dir>."),
+                               QStringLiteral("dir")};
 
   Parser() {
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(templates);
   }
 };
 
@@ -60,6 +68,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     result.action = CommandLine::Action::kUsageError;
     result.error = QStringLiteral("Unexpected argument '%1'.")
                        .arg(p.parser.positionalArguments().constFirst());
+  } else if (p.parser.isSet(p.templates)) {
+    result.templatesFolder = p.parser.value(p.templates);
+    if (result.templatesFolder.isEmpty()) {
+      result.action = CommandLine::Action::kUsageError;
+      result.error = QStringLiteral("The folder of --templates is empty.");
+    }
   }
   return result;
 }
@@ -83,7 +97,7 @@ QString VersionText() {
            QString::fromLatin1(kLicenceSpdx));
 }
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
+std::optional<int> HandleCommandLine(int argc, char** argv, std::string& templatesFolder) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -92,6 +106,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
                                               : QFileInfo(arguments.constFirst()).fileName();
   switch (line.action) {
     case CommandLine::Action::kRun:
+      templatesFolder = line.templatesFolder.toLocal8Bit().toStdString();
       return std::nullopt;
     case CommandLine::Action::kHelp:
       Print(stdout, HelpText(program));

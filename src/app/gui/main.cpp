@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
   // --help and --version answer before the program looks for a display.
-  if (const std::optional<int> exitCode = corvane::HandleCommandLine(argc, argv)) return *exitCode;
-  return corvane::CBaseTemplateApp().Run(argc, argv);
+  std::string templatesFolder;
+  if (const std::optional<int> exitCode = corvane::HandleCommandLine(argc, argv, templatesFolder)) {
+    return *exitCode;
+  }
+  return corvane::CBaseTemplateApp().Run(argc, argv, templatesFolder);
 }

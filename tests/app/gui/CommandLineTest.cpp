@@ -38,6 +38,11 @@ TEST(CommandLineTest, ArgumentsChooseTheAction) {
       {{"--help=yes"}, Action::kUsageError, "help"},
       // Qt's own options are not the program's.
       {{"-platform", "offscreen"}, Action::kUsageError, "Unknown option"},
+      {{"--templates", "/opt/pack"}, Action::kRun, ""},
+      {{"--templates=/opt/pack"}, Action::kRun, ""},
+      {{"--templates"}, Action::kUsageError, "Missing value after '--templates'"},
+      {{"--templates="}, Action::kUsageError, "The folder of --templates is empty"},
+      {{"--templates", "/opt/pack", "extra"}, Action::kUsageError, "Unexpected argument"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -46,6 +51,15 @@ TEST(CommandLineTest, ArgumentsChooseTheAction) {
     EXPECT_TRUE(line.error.contains(QString::fromUtf8(c.error))) << line.error.toStdString();
     EXPECT_EQ(line.error.isEmpty(), c.action != Action::kUsageError);
   }
+}
+
+TEST(CommandLineTest, TemplatesNamesThePackFolder) {
+  EXPECT_TRUE(ParseCommandLine({QStringLiteral("corvane")}).templatesFolder.isEmpty());
+  const CommandLine line = ParseCommandLine(
+      {QStringLiteral("corvane"), QStringLiteral("--templates"), QStringLiteral("/opt/my pack")});
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_EQ(line.templatesFolder, QStringLiteral("/opt/my pack"));
+  EXPECT_TRUE(HelpText(QStringLiteral("corvane")).contains(QStringLiteral("--templates <dir>")));
 }
 
 TEST(CommandLineTest, HelpAndVersionTexts) {
@@ -115,6 +129,8 @@ TEST(CorvaneProgram, AnswersTheCommandLineWithoutADisplay) {
       {{"extra"}, 2, "", "corvane: Unexpected argument 'extra'."},
       // No option: the program runs, and without a display says why.
       {{}, 1, "", "corvane: "},
+      {{"--templates", "/nonexistent/pack"}, 1, "", "corvane: "},
+      {{"--templates"}, 2, "", "Missing value after '--templates'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

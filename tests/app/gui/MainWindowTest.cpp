@@ -26,8 +26,11 @@
 #include "app/gui/QtTimerHost.h"
 #include "app/support/SupportCalls.h"
 #include "display/VornikDisplay.h"
+#include "image/CxImage.h"
 #include "input/MoveExecution.h"
+#include "pixels/TemplatePack.h"
 #include "platform/virtual/VirtualDesktop.h"
+#include "resources/Resources.h"
 #include "settings/CConfig.h"
 #include "settings/HostileFiles.h"
 #include "settings/Settings.h"
@@ -83,6 +86,41 @@ TEST_F(MainWindowTest, StartUpShowsZeroStatisticsAndStartsThePoll) {
   EXPECT_EQ(desktop_.MainWindow(), static_cast<WindowId>(w->winId()));
   EXPECT_TRUE(w->IsExpanded());
   EXPECT_TRUE(w->showHintButton.isDefault());
+}
+
+// A template pack in use is said on the status line at start and, with its
+// problems, in the status line's tool tip; without one both stay as they were.
+TEST_F(MainWindowTest, TheTemplatePackInUseIsShownAtStartAndInTheStatusToolTip) {
+  {
+    auto w = StartWindow();
+    EXPECT_TRUE(w->SlotText(kSlotStatus).isEmpty());
+    EXPECT_TRUE(w->SlotAccess(kSlotStatus)->toolTip().isEmpty());
+  }
+  QTemporaryDir pack;
+  ASSERT_TRUE(pack.isValid());
+  const Bitmap* anchor = ResourceBitmap(157);
+  ASSERT_NE(anchor, nullptr);
+  CxImage image;
+  ASSERT_TRUE(image.CreateFromBitmap(anchor));
+  ASSERT_TRUE(
+      image.Save(pack.filePath(QStringLiteral("157.bmp")).toStdString().c_str(), CXIMAGE_TYPE_BMP));
+  std::ofstream(pack.filePath(QStringLiteral("171.bmp")).toStdString()) << "garbled";
+  LoadTemplatePack(pack.path().toStdString());
+  {
+    auto w = StartWindow();
+    EXPECT_EQ(w->SlotText(kSlotStatus), QStringLiteral("Pack: 1 picture, 1 problem"));
+    const QString tip = w->SlotAccess(kSlotStatus)->toolTip();
+    EXPECT_TRUE(tip.contains(pack.path())) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("171.bmp: not a BMP file"))) << tip.toStdString();
+    // A long status text shows whole in the tool tip, the note below it.
+    w->SetSlotText(
+        kSlotStatus,
+        std::string("Searching for game area - another window lies on the game, move it away"));
+    const QString both = w->SlotAccess(kSlotStatus)->toolTip();
+    EXPECT_TRUE(both.startsWith(QStringLiteral("Searching for game area"))) << both.toStdString();
+    EXPECT_TRUE(both.contains(pack.path())) << both.toStdString();
+  }
+  UnloadTemplatePack();
 }
 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {

@@ -9,10 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "image/CxImage.h"
+#include "resources/Resources.h"
 #include "stage/ChromiumDesktop.h"
 #include "tools/scan/ScanProgram.h"
 #include "xsession/ChildProcess.h"
@@ -21,6 +27,26 @@
 
 namespace corvane {
 namespace {
+
+// A fresh folder, removed with what it holds.
+class PackFolder {
+ public:
+  PackFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "corvane-pack-XXXXXX").string();
+    if (::mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  ~PackFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  PackFolder(const PackFolder&) = delete;
+  PackFolder& operator=(const PackFolder&) = delete;
+  std::string Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
 
 using browsertest::ChromiumDesktop;
 using nlohmann::json;
@@ -101,6 +127,46 @@ TEST_F(LiveScanTest, ReadsTheGameWindowAsTheGroundTruthAndSaysHowItCapturedIt) {
   EXPECT_EQ(capture["display"], desktop_.Display());
   EXPECT_FALSE(capture["method"].get<std::string>().empty());
   EXPECT_FALSE(r.contains("problem")) << r["problem"].dump();
+}
+
+// With a pack that holds every embedded picture (the same pixels, loaded
+// from files), the game reads as before and the pack's pictures the scan
+// found are listed: the anchor of the layout among them.
+TEST_F(LiveScanTest, ThePicturesOfAPackThatMatchedAreListed) {
+  const json plain = Live();
+  ASSERT_TRUE(plain["located"].get<bool>()) << plain.dump();
+  EXPECT_EQ(plain["templates"]["folder"], "embedded");
+  EXPECT_TRUE(plain["templates"]["matched"].empty());
+
+  PackFolder pack;
+  std::vector<int> ids;
+  for (const int id : ResourceIds()) {
+    CxImage image;
+    ASSERT_TRUE(image.CreateFromBitmap(ResourceBitmap(id)));
+    ASSERT_TRUE(image.Save(pack.File(std::to_string(id) + ".bmp").c_str(), CXIMAGE_TYPE_BMP));
+    ids.push_back(id);
+  }
+  const ScanRun run =
+      RunScanProgram({"--live", "--display", desktop_.Display(), "--templates", pack.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const json r = run.Report();
+  ASSERT_FALSE(r.is_discarded()) << run.output;
+  EXPECT_EQ(r["located"], plain["located"]);
+  EXPECT_EQ(r["layoutKind"], plain["layoutKind"]);
+  EXPECT_EQ(r["gameOrigin"], plain["gameOrigin"]);
+  EXPECT_EQ(r["screenState"], plain["screenState"]);
+  const json& t = r["templates"];
+  EXPECT_EQ(t["folder"], pack.Path());
+  EXPECT_EQ(t["replacedIds"], json(ids));
+  EXPECT_TRUE(t["problems"].empty()) << t["problems"].dump();
+  ASSERT_FALSE(t["matched"].empty());
+  for (const json& id : t["matched"])
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id.get<int>()), ids.end()) << id;
+  // The table's anchor (layout kind 3) or the ready puck shows the table.
+  if (r["layoutKind"] == 3) {
+    EXPECT_NE(std::find(t["matched"].begin(), t["matched"].end(), json(157)), t["matched"].end())
+        << t["matched"].dump();
+  }
 }
 
 TEST_F(LiveScanTest, AWindowInFrontOfTheBrowserIsTheReason) {

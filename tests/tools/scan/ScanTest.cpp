@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "image/ImageFiles.h"
 #include "image/TestBmp.h"
 #include "model/ActionList.h"
+#include "resources/Resources.h"
+#include "settings/TestFolder.h"
 #include "standin/StandinBrowser.h"
 #include "tools/scan/ScanProgram.h"
 
@@ -215,6 +219,131 @@ TEST(ScanProgram, BadFilesAndArgumentsAreRefused) {
     EXPECT_EQ(run.exitCode, c.exitCode) << (c.args.empty() ? "" : c.args.front());
     EXPECT_TRUE(run.output.empty()) << run.output;
   }
+}
+
+// Sets XDG_DATA_HOME to an empty folder for the life of the object, so that
+// no template pack of the user's is found.
+class NoUserPack {
+ public:
+  NoUserPack() {
+    // NOLINTBEGIN(concurrency-mt-unsafe)
+    if (const char* v = std::getenv("XDG_DATA_HOME")) saved_ = v;
+    ::setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+  }
+  ~NoUserPack() {
+    if (saved_) {
+      ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    // NOLINTEND(concurrency-mt-unsafe)
+  }
+  NoUserPack(const NoUserPack&) = delete;
+  NoUserPack& operator=(const NoUserPack&) = delete;
+
+ private:
+  testing::TestFolder folder_;
+  std::optional<std::string> saved_;
+};
+
+void SaveBmp(const Bitmap& picture, const fs::path& path) {
+  CxImage image;
+  image.CreateFromBitmap(&picture);
+  ASSERT_TRUE(image.Save(path.c_str(), CXIMAGE_TYPE_BMP));
+}
+
+// A game that draws its table anchor in other colours: the embedded anchor
+// no longer finds it, a pack with the game's own anchor does, and the pack's
+// anchor is listed among the pictures that matched. The stand-in's own
+// screenshot, scanned with that pack, is no longer found by that anchor.
+TEST(ScanProgram, ATemplatePackAnchorFindsAGameTheEmbeddedOneDoesNot) {
+  const NoUserPack noUserPack;
+  constexpr int kTableAnchor = 157;
+  VirtualDesktop desktop(1280, 1024);
+  standin::StandinBrowser browser(desktop, StillGame(standin::ScreenKind::kTable));
+  const standin::GroundTruth truth = browser.Truth();
+  ASSERT_EQ(truth.layoutKind, 3);
+  const Bitmap original = BrowserScreenshot(browser, desktop);
+  const TempFile ownShot("own.bmp");
+  SaveBmp(original, ownShot.Path());
+
+  // Where the embedded anchor is: the scan reports the match's centre.
+  const nlohmann::json plain = RunScanProgram({ownShot.Path()}).Report();
+  ASSERT_FALSE(plain.is_discarded());
+  ASSERT_EQ(plain["layoutKind"], 3);
+  EXPECT_EQ(plain["templates"]["folder"], "embedded");
+  EXPECT_EQ(plain["templates"]["replaced"], 0);
+  EXPECT_TRUE(plain["templates"]["matched"].empty());
+  const Bitmap& embedded = *ResourceBitmap(kTableAnchor);
+  const int left = plain["anchor"][0].get<int>() - embedded.Width() / 2;
+  const int top = plain["anchor"][1].get<int>() - embedded.Height() / 2;
+
+  // The other game: the anchor's colours turned around.
+  Bitmap other = original;
+  Bitmap otherAnchor(embedded.Width(), embedded.Height());
+  for (int y = 0; y < embedded.Height(); ++y) {
+    for (int x = 0; x < embedded.Width(); ++x) {
+      const Pixel p = original.At(left + x, top + y);
+      const Pixel q = MakePixel(255 - PixelRed(p), 255 - PixelGreen(p), 255 - PixelBlue(p));
+      other.Set(left + x, top + y, q);
+      otherAnchor.Set(x, y, q);
+    }
+  }
+  const TempFile otherShot("other.bmp");
+  SaveBmp(other, otherShot.Path());
+  testing::TestFolder pack;
+  SaveBmp(otherAnchor, pack.File("157.bmp"));
+  // A file of the wrong size is refused and named.
+  SaveBmp(Bitmap(3, 3), pack.File("171.bmp"));
+
+  const nlohmann::json without = RunScanProgram({otherShot.Path()}).Report();
+  ASSERT_FALSE(without.is_discarded());
+  EXPECT_NE(without["layoutKind"], 3);
+
+  const ScanRun run = RunScanProgram({"--templates", pack.Path().string(), otherShot.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json with = run.Report();
+  ASSERT_FALSE(with.is_discarded()) << run.output;
+  EXPECT_TRUE(with["located"].get<bool>());
+  EXPECT_EQ(with["layoutKind"], 3);
+  EXPECT_EQ(with["gameOrigin"], nlohmann::json({truth.origin.x, truth.origin.y}));
+  const nlohmann::json& t = with["templates"];
+  EXPECT_EQ(t["folder"], pack.Path().string());
+  EXPECT_EQ(t["replaced"], 1);
+  EXPECT_EQ(t["replacedIds"], nlohmann::json({kTableAnchor}));
+  EXPECT_EQ(t["digitSamples"], 0);
+  ASSERT_EQ(t["problems"].size(), 1u);
+  EXPECT_NE(t["problems"][0].get<std::string>().find("171.bmp: 3x3"), std::string::npos)
+      << t["problems"][0];
+  EXPECT_EQ(t["matched"], nlohmann::json({kTableAnchor}));
+  // The problem is said on the error output too.
+  const ScanRun errors =
+      RunScanProgram({"--templates", pack.Path().string(), otherShot.Path()}, /*errors=*/true);
+  EXPECT_NE(errors.output.find("corvane-scan: templates: 171.bmp: 3x3"), std::string::npos)
+      << errors.output;
+
+  const nlohmann::json ownWithPack =
+      RunScanProgram({"--templates", pack.Path().string(), ownShot.Path()}).Report();
+  ASSERT_FALSE(ownWithPack.is_discarded());
+  EXPECT_NE(ownWithPack["layoutKind"], 3);
+  EXPECT_TRUE(ownWithPack["templates"]["matched"].empty());
+}
+
+TEST(ScanProgram, AMissingTemplatesFolderIsReportedAndTheEmbeddedPicturesUsed) {
+  const NoUserPack noUserPack;
+  VirtualDesktop desktop(1280, 1024);
+  standin::StandinBrowser browser(desktop, StillGame(standin::ScreenKind::kTable));
+  const TempFile shot("table.bmp");
+  SaveBrowserScreenshot(browser, desktop, shot.Path());
+  const ScanRun run = RunScanProgram({"--templates", "/nonexistent/pack", shot.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json r = run.Report();
+  ASSERT_FALSE(r.is_discarded()) << run.output;
+  EXPECT_EQ(r["layoutKind"], 3);
+  EXPECT_EQ(r["templates"]["folder"], "embedded");
+  ASSERT_EQ(r["templates"]["problems"].size(), 1u);
+  EXPECT_NE(r["templates"]["problems"][0].get<std::string>().find("/nonexistent/pack: no such"),
+            std::string::npos);
 }
 
 }  // namespace
