@@ -661,7 +661,10 @@ std::string WriteDigitSample(const fs::path& dir, const DigitCut& d) {
     const std::string name = e.path().filename().string();
     if (!name.starts_with(prefix) || !name.ends_with(".bmp")) continue;
     const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit)) continue;
+    const bool plain =
+        !number.empty() && number.size() <= 9 &&
+        std::all_of(number.begin(), number.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!plain) continue;
     highest = std::max(highest, std::stoi(number));
     Bitmap old;
     std::string error;

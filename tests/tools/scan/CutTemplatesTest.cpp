@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,7 +43,7 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ec;
-    if (std::getenv("CUT_KEEP") == nullptr) fs::remove_all(path_, ec);
+    fs::remove_all(path_, ec);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
