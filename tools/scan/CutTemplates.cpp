@@ -120,6 +120,52 @@ double ScoreAt(const Bitmap& shot, const Bitmap& pattern, Point at) {
   return static_cast<double>(SumDiff(shot, at.x, at.y, pattern, 255 * n)) / static_cast<double>(n);
 }
 
+// Channel difference above which two neighbouring pixels form an edge.
+constexpr int kEdgeStep = 24;
+// Share of the edges of two pictures that one of them lacks that still
+// counts as the same shape, and the fewest edges a picture needs for its
+// shape to count.
+constexpr double kShapeTolerance = 0.2;
+constexpr int kMinShapeEdges = 6;
+
+bool IsEdge(Pixel a, Pixel b) {
+  return std::abs(PixelRed(a) - PixelRed(b)) > kEdgeStep ||
+         std::abs(PixelGreen(a) - PixelGreen(b)) > kEdgeStep ||
+         std::abs(PixelBlue(a) - PixelBlue(b)) > kEdgeStep;
+}
+
+// How much `pattern` at the top-left corner `at` looks like the shot there,
+// from 0 (the same) to 1 (the loosest that still counts) and beyond: by its
+// colours (mean channel difference against kGenerous), or, for a picture
+// with edges, by its shape (where neighbouring pixels differ and where not),
+// which another game's colours leave as they are.
+double Likeness(const Bitmap& shot, const Bitmap& pattern, Point at) {
+  const double colour = ScoreAt(shot, pattern, at) / kGenerous;
+  if (colour > 100.0) return colour;  // outside the shot
+  int inPattern = 0;
+  int inShot = 0;
+  int inBoth = 0;
+  const auto pair = [&](int x1, int y1, int x2, int y2) {
+    const bool p = IsEdge(pattern.At(x1, y1), pattern.At(x2, y2));
+    const bool s = IsEdge(shot.At(at.x + x1, at.y + y1), shot.At(at.x + x2, at.y + y2));
+    inPattern += p ? 1 : 0;
+    inShot += s ? 1 : 0;
+    inBoth += p && s ? 1 : 0;
+  };
+  for (int y = 0; y < pattern.Height(); ++y) {
+    for (int x = 0; x < pattern.Width(); ++x) {
+      if (x + 1 < pattern.Width()) pair(x, y, x + 1, y);
+      if (y + 1 < pattern.Height()) pair(x, y, x, y + 1);
+    }
+  }
+  if (inPattern < kMinShapeEdges) return colour;
+  // The edges of either picture that the other lacks, of all their edges.
+  const int all = inPattern + inShot - inBoth;
+  const double shape =
+      static_cast<double>(all - inBoth) / static_cast<double>(all) / kShapeTolerance;
+  return std::min(colour, shape);
+}
+
 struct Match {
   Point at{-1, -1};  // top-left corner
   double score = 1000.0;
@@ -220,7 +266,7 @@ struct ShotCuts {
   bool placed = false;
   TemplateScreen screen = TemplateScreen::kTable;
   Point origin{0, 0};
-  double score = 0.0;  // how closely the anchor matched
+  double score = 0.0;  // how closely the anchor matched (Likeness)
   std::vector<TemplateCut> cuts;
   std::vector<DigitCut> digits;
   std::vector<std::string> notes;
@@ -259,8 +305,8 @@ std::optional<double> Corroborated(const Bitmap& shot, const TemplatePlace& anch
     if (p.screen != anchor.screen || p.kind != PlaceKind::kFixed || p.id == anchor.id) continue;
     const Bitmap* t = LoadTemplate(p.id);
     if (t == nullptr) continue;
-    const double score = ScoreAt(shot, *t, {origin.x + p.rect.left, origin.y + p.rect.top});
-    if (score > kGenerous) return std::nullopt;
+    const double score = Likeness(shot, *t, {origin.x + p.rect.left, origin.y + p.rect.top});
+    if (score > 1.0) return std::nullopt;
     sum += score;
     ++count;
   }
@@ -281,13 +327,15 @@ std::optional<ScreenGuess> FindGameScreen(const Bitmap& shot, std::optional<Poin
     std::vector<Match> matches;
     if (given) {
       const Point at{given->x + p.rect.left, given->y + p.rect.top};
-      matches.push_back({at, ScoreAt(shot, *t, at)});
+      matches.push_back({at, Likeness(shot, *t, at)});
     } else {
       matches = AllMatches(shot, *t, whole, kGenerous);
       if (matches.size() > kAnchorCandidates) matches.resize(kAnchorCandidates);
+      for (Match& m : matches)
+        m.score /= kGenerous;
     }
     for (const Match& m : matches) {
-      if (m.score > kGenerous) continue;
+      if (m.score > 1.0) continue;
       const Point origin{m.at.x - p.rect.left, m.at.y - p.rect.top};
       const std::optional<double> score = Corroborated(shot, p, origin, m.score);
       if (!score) continue;
@@ -324,8 +372,8 @@ std::optional<ScreenGuess> FindPromptScreen(const Bitmap& shot, std::optional<Po
     for (const TemplatePlace& p : places) {
       const Bitmap* t = LoadTemplate(p.id);
       if (t == nullptr) continue;
-      const double score = ScoreAt(shot, *t, {origin.x + p.rect.left, origin.y + p.rect.top});
-      if (score > kGenerous) return std::nullopt;
+      const double score = Likeness(shot, *t, {origin.x + p.rect.left, origin.y + p.rect.top});
+      if (score > 1.0) return std::nullopt;
       sum += score;
     }
     return sum / static_cast<double>(places.size());
@@ -418,8 +466,8 @@ void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
     }
     const Bitmap* t = LoadTemplate(p.id);
     if (t == nullptr) continue;
-    const double score = ScoreAt(shot, *t, {r.left, r.top});
-    if (score <= kGenerous) shown.push_back({p, r, score});
+    const double score = Likeness(shot, *t, {r.left, r.top});
+    if (score <= 1.0) shown.push_back({p, r, score});
   }
   std::stable_sort(shown.begin(), shown.end(),
                    [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -769,9 +817,10 @@ int RunCutTemplates(const CutOptions& options, std::FILE* out, std::FILE* err) {
       std::fprintf(err, "corvane-scan: %s: %s\n", annotated.c_str(), error.c_str());
       exitCode = 1;
     }
-    std::fprintf(out, "%s: %s, origin %d,%d (anchor off by %.1f)\n  cut: %s\n", path.c_str(),
-                 std::string(ScreenName(cuts.screen)).c_str(), cuts.origin.x, cuts.origin.y,
-                 cuts.score, written.empty() ? "nothing" : Joined(written, " ").c_str());
+    std::fprintf(
+        out, "%s: %s, origin %d,%d (likeness %.2f: 0 the same, 1 the loosest taken)\n  cut: %s\n",
+        path.c_str(), std::string(ScreenName(cuts.screen)).c_str(), cuts.origin.x, cuts.origin.y,
+        cuts.score, written.empty() ? "nothing" : Joined(written, " ").c_str());
     for (const std::string& note : cuts.notes)
       std::fprintf(out, "  note: %s\n", note.c_str());
   }
