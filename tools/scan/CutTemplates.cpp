@@ -120,6 +120,11 @@ double ScoreAt(const Bitmap& shot, const Bitmap& pattern, Point at) {
   return static_cast<double>(SumDiff(shot, at.x, at.y, pattern, 255 * n)) / static_cast<double>(n);
 }
 
+struct Match {
+  Point at{-1, -1};  // top-left corner
+  double score = 1000.0;
+};
+
 // Channel difference above which two neighbouring pixels form an edge.
 constexpr int kEdgeStep = 24;
 // Share of the edges of two pictures that one of them lacks that still
@@ -127,6 +132,8 @@ constexpr int kEdgeStep = 24;
 // shape to count.
 constexpr double kShapeTolerance = 0.2;
 constexpr int kMinShapeEdges = 6;
+// Mean channel difference allowed for a picture without edges.
+constexpr double kPlainTolerance = 4.0;
 
 bool IsEdge(Pixel a, Pixel b) {
   return std::abs(PixelRed(a) - PixelRed(b)) > kEdgeStep ||
@@ -134,14 +141,25 @@ bool IsEdge(Pixel a, Pixel b) {
          std::abs(PixelBlue(a) - PixelBlue(b)) > kEdgeStep;
 }
 
-// How much `pattern` at the top-left corner `at` looks like the shot there,
-// from 0 (the same) to 1 (the loosest that still counts) and beyond: by its
-// colours (mean channel difference against kGenerous), or, for a picture
-// with edges, by its shape (where neighbouring pixels differ and where not),
-// which another game's colours leave as they are.
-double Likeness(const Bitmap& shot, const Bitmap& pattern, Point at) {
-  const double colour = ScoreAt(shot, pattern, at) / kGenerous;
-  if (colour > 100.0) return colour;  // outside the shot
+// The neighbour pairs of the picture that form an edge.
+int EdgeCount(const Bitmap& pattern) {
+  int edges = 0;
+  for (int y = 0; y < pattern.Height(); ++y) {
+    for (int x = 0; x < pattern.Width(); ++x) {
+      if (x + 1 < pattern.Width() && IsEdge(pattern.At(x, y), pattern.At(x + 1, y))) ++edges;
+      if (y + 1 < pattern.Height() && IsEdge(pattern.At(x, y), pattern.At(x, y + 1))) ++edges;
+    }
+  }
+  return edges;
+}
+
+// How far the shape of `pattern` at the top-left corner `at` is from the
+// shot's there: the share of the edges of either that the other lacks,
+// against kShapeTolerance (0 the same, 1 the loosest that counts). nullopt
+// for a picture with too few edges to have a shape.
+std::optional<double> ShapeScore(const Bitmap& shot, const Bitmap& pattern, Point at) {
+  const Rect r{at.x, at.y, at.x + pattern.Width() - 1, at.y + pattern.Height() - 1};
+  if (!Inside(shot, r)) return 1000.0;
   int inPattern = 0;
   int inShot = 0;
   int inBoth = 0;
@@ -158,18 +176,29 @@ double Likeness(const Bitmap& shot, const Bitmap& pattern, Point at) {
       if (y + 1 < pattern.Height()) pair(x, y, x, y + 1);
     }
   }
-  if (inPattern < kMinShapeEdges) return colour;
-  // The edges of either picture that the other lacks, of all their edges.
+  if (inPattern < kMinShapeEdges) return std::nullopt;
   const int all = inPattern + inShot - inBoth;
-  const double shape =
-      static_cast<double>(all - inBoth) / static_cast<double>(all) / kShapeTolerance;
-  return std::min(colour, shape);
+  return static_cast<double>(all - inBoth) / static_cast<double>(all) / kShapeTolerance;
 }
 
-struct Match {
-  Point at{-1, -1};  // top-left corner
-  double score = 1000.0;
-};
+// How much `pattern` at the top-left corner `at` looks like the shot there,
+// from 0 (the same) to 1 (the loosest that still counts) and beyond: by its
+// colours (mean channel difference against kGenerous), or by its shape,
+// which another game's colours leave as they are.
+double Likeness(const Bitmap& shot, const Bitmap& pattern, Point at) {
+  const double colour = ScoreAt(shot, pattern, at) / kGenerous;
+  const std::optional<double> shape = ShapeScore(shot, pattern, at);
+  return shape ? std::min(colour, *shape) : colour;
+}
+
+// A loose colour match found by searching counts only when the shape agrees
+// too (where the picture has one): colours alone, loosely, fit too many places.
+double SearchedLikeness(const Bitmap& shot, const Bitmap& pattern, const Match& m,
+                        double tolerance) {
+  const double colour = m.score / tolerance;
+  const std::optional<double> shape = ShapeScore(shot, pattern, m.at);
+  return shape ? std::max(colour, *shape) : colour;
+}
 
 // Up to 5 × 5 pixels spread over the pattern: a quick first look at a place.
 std::vector<Point> SamplePoints(const Bitmap& pattern) {
@@ -313,6 +342,53 @@ std::optional<double> Corroborated(const Bitmap& shot, const TemplatePlace& anch
   return sum / count;
 }
 
+// The game-over bar stands beside a button of one plain colour, with more of
+// its own colour above or below it: the location's colour tests, with the
+// colours taken from the shot instead of fixed ones. `a` is the bar's centre,
+// `barRect` the bar.
+bool GameOverBarShows(const Bitmap& shot, Point a, const Rect& barRect) {
+  const auto count = [&shot](Pixel colour, Rect r, int tolerance) {
+    int n = 0;
+    for (int y = std::max(r.top, 0); y <= std::min(r.bottom, shot.Height() - 1); ++y) {
+      for (int x = std::max(r.left, 0); x <= std::min(r.right, shot.Width() - 1); ++x) {
+        const Pixel p = shot.At(x, y);
+        if (std::abs(PixelRed(p) - PixelRed(colour)) <= tolerance &&
+            std::abs(PixelGreen(p) - PixelGreen(colour)) <= tolerance &&
+            std::abs(PixelBlue(p) - PixelBlue(colour)) <= tolerance) {
+          ++n;
+        }
+      }
+    }
+    return n;
+  };
+  if (!shot.Contains(a.x, a.y)) return false;
+  const auto commonest = [&shot](Rect r) -> std::optional<Pixel> {
+    std::map<Pixel, int> colours;
+    for (int y = std::max(r.top, 0); y <= std::min(r.bottom, shot.Height() - 1); ++y) {
+      for (int x = std::max(r.left, 0); x <= std::min(r.right, shot.Width() - 1); ++x)
+        ++colours[shot.At(x, y) & 0xFFFFFFu];
+    }
+    if (colours.empty()) return std::nullopt;
+    return std::max_element(colours.begin(), colours.end(),
+                            [](const auto& x, const auto& y) { return x.second < y.second; })
+        ->first;
+  };
+  // The button: the commonest colour of the strip beside the bar.
+  const Rect strip{a.x + 35, a.y - 8, a.x + 140, a.y + 10};
+  const std::optional<Pixel> button = commonest(strip);
+  if (!button || count(*button, strip, 5) < 50) return false;
+  // More of one of the bar's own colours above or below it.
+  std::set<Pixel> barColours;
+  for (int y = std::max(barRect.top, 0); y <= std::min(barRect.bottom, shot.Height() - 1); ++y) {
+    for (int x = std::max(barRect.left, 0); x <= std::min(barRect.right, shot.Width() - 1); ++x)
+      barColours.insert(shot.At(x, y) & 0xFFFFFFu);
+  }
+  return std::any_of(barColours.begin(), barColours.end(), [&](Pixel bar) {
+    return count(bar, {a.x + 20, a.y + 12, a.x + 30, a.y + 28}, 35) >= 10 ||
+           count(bar, {a.x + 20, a.y - 23, a.x + 30, a.y - 7}, 35) >= 10;
+  });
+}
+
 // Loose matches of an anchor looked at, closest first, to find one that the
 // rest of its screen confirms.
 constexpr std::size_t kAnchorCandidates = 64;
@@ -329,14 +405,22 @@ std::optional<ScreenGuess> FindGameScreen(const Bitmap& shot, std::optional<Poin
       const Point at{given->x + p.rect.left, given->y + p.rect.top};
       matches.push_back({at, Likeness(shot, *t, at)});
     } else {
-      matches = AllMatches(shot, *t, whole, kGenerous);
+      // A picture without edges (a plain bar) is placed by its colours alone,
+      // which loosely would fit any patch of a like colour: it is looked for
+      // only in close colours.
+      const double tolerance = EdgeCount(*t) >= kMinShapeEdges ? kGenerous : kPlainTolerance;
+      matches = AllMatches(shot, *t, whole, tolerance);
       if (matches.size() > kAnchorCandidates) matches.resize(kAnchorCandidates);
       for (Match& m : matches)
-        m.score /= kGenerous;
+        m.score = SearchedLikeness(shot, *t, m, tolerance);
     }
     for (const Match& m : matches) {
       if (m.score > 1.0) continue;
       const Point origin{m.at.x - p.rect.left, m.at.y - p.rect.top};
+      if (p.screen == TemplateScreen::kGameOver &&
+          !GameOverBarShows(shot, origin, Offset(p.rect, origin))) {
+        continue;
+      }
       const std::optional<double> score = Corroborated(shot, p, origin, m.score);
       if (!score) continue;
       const ScreenGuess g{p.screen, origin, *score, Offset(p.rect, origin)};

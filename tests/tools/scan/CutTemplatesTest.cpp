@@ -166,7 +166,7 @@ TEST(CutTemplates, EveryPictureCutFromTheStandInIsTheEmbeddedOne) {
   for (const std::string& shot : SaveEveryScreen(shots, score))
     args.push_back(shot);
   const ScanRun run = RunScanProgram(args);
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.exitCode, 0) << run.output << RunScanProgram(args, true).output;
 
   for (int id : PlacedTemplateIds())
     ExpectCutEqualsEmbedded(pack, id);
