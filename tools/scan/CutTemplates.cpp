@@ -361,7 +361,8 @@ bool GameOverBarShows(const Bitmap& shot, Point a, const Rect& barRect) {
     }
     return n;
   };
-  if (!shot.Contains(a.x, a.y)) return false;
+  // The button the game-over detector clicks lies in the picture.
+  if (!Inside(shot, {a.x + 30, a.y - 23, a.x + 152, a.y + 28})) return false;
   const auto commonest = [&shot](Rect r) -> std::optional<Pixel> {
     std::map<Pixel, int> colours;
     for (int y = std::max(r.top, 0); y <= std::min(r.bottom, shot.Height() - 1); ++y) {
