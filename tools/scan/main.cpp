@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "image/ImageFiles.h"
 #include "pixels/TemplatePack.h"
+#include "scan/CutTemplates.h"
 #include "scan/ScanReport.h"
 #include "settings/CConfig.h"
 
@@ -22,6 +25,8 @@ void Usage() {
       "usage: corvane-scan [--templates DIR] [--annotate OUT.png] [--seed N] SCREENSHOT\n"
       "       corvane-scan --live [--display :N] [--templates DIR] [--annotate OUT.png] [--seed "
       "N]\n"
+      "       corvane-scan --cut-templates OUTDIR [--origin X,Y] [--score N] [--tokens N]\n"
+      "                    SHOT...\n"
       "  SCREENSHOT  a BMP or PNG picture of the browser window showing the game\n"
       "  --live      scan the game's window on the X display as Corvane finds and\n"
       "              reads it (sends no input); adds how it was captured and, when\n"
@@ -32,13 +37,91 @@ void Usage() {
       "  --templates the template pack to use (default: the first of\n"
       "              $XDG_DATA_HOME/corvane/templates and templates/ beside the program\n"
       "              that holds one); the JSON's \"templates\" says which pack was used,\n"
-      "              what it replaces, its problems and which of its pictures matched\n",
+      "              what it replaces, its problems and which of its pictures matched\n"
+      "\n"
+      "Making a template pack from your own screenshots (--cut-templates):\n"
+      "  Take screenshots (PNG or BMP) of the game's screens - title, lobby, the\n"
+      "  table before and in play, each game-over form, and each prompt window on\n"
+      "  its own - and give them all. For each, the game is found by the current\n"
+      "  pack's anchors with a generous tolerance; every picture whose place on\n"
+      "  that screen is known is cut, and walls, bumpers and pucks where they are\n"
+      "  found. OUTDIR gets <id>.bmp and digit-<D>-<N>.bmp files (the pack),\n"
+      "  <shot>.cuts.png showing what was cut where, and missing.txt: the pictures\n"
+      "  the pack still lacks and the screens to take them from. Files already in\n"
+      "  OUTDIR stay unless a new cut replaces them, so several runs add up.\n"
+      "  --origin X,Y  the game origin in the screenshots, when it is not found\n"
+      "                (a prompt window: the top-left corner of its first button)\n"
+      "  --score N     the score the results panel shows (cuts its digits)\n"
+      "  --tokens N    the tokens won it shows; without these the digits are cut\n"
+      "                only when the current digit samples read them all\n"
+      "  Then start Corvane with --templates OUTDIR, or copy the files into\n"
+      "  ~/.local/share/corvane/templates/.\n",
       stderr);
+}
+
+// "X,Y" as a point.
+bool ParsePoint(const std::string& text, corvane::Point& out) {
+  char* end = nullptr;
+  const long x = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != ',') return false;
+  const char* rest = end + 1;
+  const long y = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0' || x < 0 || y < 0 || x > 100000 || y > 100000) return false;
+  out = {static_cast<int>(x), static_cast<int>(y)};
+  return true;
+}
+
+bool ParseCount(const std::string& text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || v < 0 || v > 999999999) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// corvane-scan --cut-templates OUTDIR [options] SHOT...
+int CutTemplatesMain(int argc, char** argv) {
+  corvane::tools::CutOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--cut-templates" && i + 1 < argc && options.outDir.empty()) {
+      options.outDir = argv[++i];
+    } else if (arg == "--origin" && i + 1 < argc) {
+      corvane::Point p;
+      if (!ParsePoint(argv[++i], p)) {
+        std::fprintf(stderr, "corvane-scan: --origin wants X,Y (two numbers, e.g. 320,240)\n");
+        return 2;
+      }
+      options.origin = p;
+    } else if ((arg == "--score" || arg == "--tokens") && i + 1 < argc) {
+      int n = 0;
+      if (!ParseCount(argv[++i], n)) {
+        std::fprintf(stderr, "corvane-scan: %s wants a number of 0 or more\n", arg.c_str());
+        return 2;
+      }
+      (arg == "--score" ? options.score : options.tokens) = n;
+    } else if (!arg.starts_with("--")) {
+      options.shots.push_back(arg);
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  if (options.outDir.empty() || options.shots.empty()) {
+    Usage();
+    return 2;
+  }
+  return corvane::tools::RunCutTemplates(options, stdout, stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") break;
+    if (arg == "--cut-templates") return CutTemplatesMain(argc, argv);
+  }
   std::string input;
   std::string annotate;
   std::string display;
