@@ -32,6 +32,10 @@ GameEvidence Playable() {
   return e;
 }
 
+// What a backend that sees only the window the user shared can do.
+constexpr PlatformAbilities kSharedWindowOnly{
+    .seesAllWindows = false, .raisesWindows = false, .seesUserInput = false};
+
 // The same window with its game not found (never seen there).
 GameEvidence Lost() {
   GameEvidence e = Playable();
@@ -171,6 +175,35 @@ TEST(GameDiagnosis, EachSituationGivesItsReason) {
               e.above = {ScreenRect{1000, 70, 1100, 170}};
             }),
        GameProblem::kOffScreen},
+      {"shared window, playable",
+       With(Playable(), [](auto& e) { e.abilities = kSharedWindowOnly; }),
+       GameProblem::kSharedOnly},
+      {"shared window gone",
+       With(Lost(),
+            [](auto& e) {
+              e.abilities = kSharedWindowOnly;
+              e.waylandSession = true;
+              e.hasTarget = false;
+              e.target.reset();
+              e.browserSeen = false;
+            }),
+       GameProblem::kSharingEnded},
+      {"shared window, zoom reset waits",
+       With(Lost(),
+            [](auto& e) {
+              e.abilities = kSharedWindowOnly;
+              e.zoomResetWaits = true;
+            }),
+       GameProblem::kZoomByHand},
+      {"shared window, lost without evidence",
+       With(Lost(), [](auto& e) { e.abilities = kSharedWindowOnly; }), GameProblem::kSharedOnly},
+      {"shared window, off-screen comes first",
+       With(Playable(),
+            [](auto& e) {
+              e.abilities = kSharedWindowOnly;
+              e.game = ScreenRect{1000, 70, 1440, 540};
+            }),
+       GameProblem::kOffScreen},
   };
   for (const DiagnosisCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +221,9 @@ TEST(GameDiagnosis, TheStatusLineKeepsItsTextAndAddsTheReason) {
             "searching for game area - click the game's window once");
   for (GameProblem p : {GameProblem::kNoBrowser, GameProblem::kWaylandBrowser, GameProblem::kScaled,
                         GameProblem::kZoomResetWaits, GameProblem::kOffScreen,
-                        GameProblem::kCovered, GameProblem::kCoveredByCorvane}) {
+                        GameProblem::kCovered, GameProblem::kCoveredByCorvane,
+                        GameProblem::kSharingEnded, GameProblem::kZoomByHand,
+                        GameProblem::kSharedOnly}) {
     EXPECT_STRNE(ProblemText(p), "");
     EXPECT_STRNE(ProblemAdvice(p), "");
   }

@@ -15,10 +15,15 @@ bool PortalPossible(const BackendFacts& f) {
   return f.waylandSession && f.sessionBus && !f.portalFailed;
 }
 
+std::string WithoutFinalStop(std::string text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 std::string PortalProblem(const BackendFacts& f) {
   if (!f.waylandSession) return "this is no Wayland session";
   if (!f.sessionBus) return "no D-Bus session bus is reachable (DBUS_SESSION_BUS_ADDRESS is unset)";
-  return f.portalError.empty() ? "the desktop portal failed" : f.portalError;
+  return f.portalError.empty() ? "the desktop portal failed" : WithoutFinalStop(f.portalError);
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ BackendDecision ChooseBackend(const BackendFacts& f) {
   if (!f.waylandSession) return {DesktopBackend::kNone, f.x11Error};
   std::string reason = "Corvane can reach neither the browser's window through the desktop portal (" +
                        PortalProblem(f) + ") nor an X11 display (";
-  reason += f.x11Error.empty() ? "DISPLAY is not set" : f.x11Error;
+  reason += f.x11Error.empty() ? "DISPLAY is not set" : WithoutFinalStop(f.x11Error);
   reason += "). Start a browser under XWayland, or share its window when the desktop asks.";
   return {DesktopBackend::kNone, reason};
 }
