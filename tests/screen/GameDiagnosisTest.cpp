@@ -219,11 +219,11 @@ TEST(GameDiagnosis, TheStatusLineKeepsItsTextAndAddsTheReason) {
             "Searching for game area - set the browser zoom and display scaling to 100 %");
   EXPECT_EQ(WithReason("searching for game area", GameProblem::kZoomResetWaits),
             "searching for game area - click the game's window once");
-  for (GameProblem p : {GameProblem::kNoBrowser, GameProblem::kWaylandBrowser, GameProblem::kScaled,
-                        GameProblem::kZoomResetWaits, GameProblem::kOffScreen,
-                        GameProblem::kCovered, GameProblem::kCoveredByCorvane,
-                        GameProblem::kSharingEnded, GameProblem::kZoomByHand,
-                        GameProblem::kSharedOnly}) {
+  for (GameProblem p :
+       {GameProblem::kNoBrowser, GameProblem::kWaylandBrowser, GameProblem::kScaled,
+        GameProblem::kZoomResetWaits, GameProblem::kOffScreen, GameProblem::kCovered,
+        GameProblem::kCoveredByCorvane, GameProblem::kSharingEnded, GameProblem::kZoomByHand,
+        GameProblem::kSharedOnly}) {
     EXPECT_STRNE(ProblemText(p), "");
     EXPECT_STRNE(ProblemAdvice(p), "");
   }

@@ -16,7 +16,8 @@ bool PortalPossible(const BackendFacts& f) {
 }
 
 std::string WithoutFinalStop(std::string text) {
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+    text.pop_back();
   return text;
 }
 
@@ -48,8 +49,9 @@ BackendDecision ChooseBackend(const BackendFacts& f) {
   // and the status line says when the browser is not among them.
   if (f.x11Usable) return X11("The desktop portal cannot be used; X11 sees XWayland's windows.");
   if (!f.waylandSession) return {DesktopBackend::kNone, f.x11Error};
-  std::string reason = "Corvane can reach neither the browser's window through the desktop portal (" +
-                       PortalProblem(f) + ") nor an X11 display (";
+  std::string reason =
+      "Corvane can reach neither the browser's window through the desktop portal (" +
+      PortalProblem(f) + ") nor an X11 display (";
   reason += f.x11Error.empty() ? "DISPLAY is not set" : WithoutFinalStop(f.x11Error);
   reason += "). Start a browser under XWayland, or share its window when the desktop asks.";
   return {DesktopBackend::kNone, reason};

@@ -20,9 +20,9 @@ enum class DesktopBackend { kNone, kX11, kPortal };
 // What start-up knows. The portal is only tried when chosen: its failure is
 // a fact for a second decision.
 struct BackendFacts {
-  bool waylandSession = false;  // WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland
-  bool x11Usable = false;       // an X server with XTEST was reached
-  std::string x11Error;         // why not, when not
+  bool waylandSession = false;    // WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland
+  bool x11Usable = false;         // an X server with XTEST was reached
+  std::string x11Error;           // why not, when not
   bool x11BrowserWindow = false;  // a browser window is among the X11 windows
   bool sessionBus = false;        // DBUS_SESSION_BUS_ADDRESS is set
   bool portalFailed = false;      // the portal was tried and failed

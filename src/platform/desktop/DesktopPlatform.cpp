@@ -81,9 +81,9 @@ DesktopPlatformChoice ChooseDesktopPlatform(const BrowserWindowTest& isBrowser) 
                      (Set(runtime) && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0);
   facts.forced = forced != nullptr ? forced : "";
 
-  DesktopPlatformChoice x11 = ChooseDesktopPlatform(
-      display != nullptr ? std::optional<std::string>(display) : std::nullopt,
-      facts.waylandSession);
+  DesktopPlatformChoice x11 =
+      ChooseDesktopPlatform(display != nullptr ? std::optional<std::string>(display) : std::nullopt,
+                            facts.waylandSession);
   facts.x11Usable = x11.platform != nullptr;
   facts.x11Error = x11.error;
   if (x11.platform && facts.waylandSession && isBrowser) {

@@ -73,8 +73,7 @@ struct PipeWireStream::Impl {
     spa_video_info_raw info{};
     if (spa_format_video_raw_parse(param, &info) < 0) return;
     self->format = info;
-    self->haveFormat =
-        info.format == SPA_VIDEO_FORMAT_BGRx || info.format == SPA_VIDEO_FORMAT_BGRA;
+    self->haveFormat = info.format == SPA_VIDEO_FORMAT_BGRx || info.format == SPA_VIDEO_FORMAT_BGRA;
     // Shared-memory buffers, and the crop region of a window stream.
     std::uint8_t buffer[512];
     spa_pod_builder b{};
@@ -210,14 +209,13 @@ std::unique_ptr<PipeWireStream> PipeWireStream::Open(int fd, std::uint32_t node,
       SPA_POD_CHOICE_ENUM_Id(3, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx,
                              SPA_VIDEO_FORMAT_BGRA),
       SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defSize, &minSize, &maxSize),
-      SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate),
-      0);
+      SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate), 0);
   // NOLINTEND(cppcoreguidelines-pro-type-vararg,hicpp-vararg)
   const spa_pod* params[1] = {static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &f))};
   const int rc = pw_stream_connect(
       p.stream, PW_DIRECTION_INPUT, node,
-      static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS),
-      params, 1);
+      static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params,
+      1);
   pw_thread_loop_unlock(p.loop);
   if (rc < 0) {
     *error = "Cannot connect the PipeWire stream to the shared window.";
@@ -250,11 +248,10 @@ std::string PipeWireStream::Failure() const {
 }
 
 std::shared_ptr<const StreamFrame> PipeWireStream::WaitNewer(std::uint64_t sequence,
-                                                            std::uint32_t ms) const {
+                                                             std::uint32_t ms) const {
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, std::chrono::milliseconds(ms), [&] {
-    return (latest_ && latest_->sequence > sequence) || !alive_.load();
-  });
+  arrived_.wait_for(lock, std::chrono::milliseconds(ms),
+                    [&] { return (latest_ && latest_->sequence > sequence) || !alive_.load(); });
   return latest_;
 }
 

@@ -79,12 +79,8 @@ struct PortalPlatform::State {
   mutable ScreenRect region;
   mutable std::string lastMethod = "stream";
 
-  std::shared_ptr<const StreamFrame> Frame() const {
-    return stream ? stream->Latest() : nullptr;
-  }
-  bool Alive() const {
-    return session && session->IsRunning() && stream && stream->IsAlive();
-  }
+  std::shared_ptr<const StreamFrame> Frame() const { return stream ? stream->Latest() : nullptr; }
+  bool Alive() const { return session && session->IsRunning() && stream && stream->IsAlive(); }
   // The shared window's region in the latest frame; empty while unknown.
   ScreenRect Region(const StreamFrame* frame) const {
     if (frame == nullptr) return {};
@@ -137,8 +133,7 @@ std::unique_ptr<PortalPlatform> PortalPlatform::Open(const PortalOptions& option
   const auto first = state->stream->WaitNewer(0, options.firstFrameMs);
   if (!first) {
     const std::string why = state->stream->Failure();
-    *error = "The shared window sent no picture" + (why.empty() ? std::string() : ": " + why) +
-             ".";
+    *error = "The shared window sent no picture" + (why.empty() ? std::string() : ": " + why) + ".";
     return nullptr;
   }
   return std::unique_ptr<PortalPlatform>(new PortalPlatform(std::move(state)));
@@ -168,7 +163,7 @@ std::shared_ptr<const StreamFrame> PortalPlatform::LatestFrame() const {
 }
 
 std::shared_ptr<const StreamFrame> PortalPlatform::WaitForFrameAfter(std::uint64_t sequence,
-                                                                    std::uint32_t ms) const {
+                                                                     std::uint32_t ms) const {
   return s_->stream ? s_->stream->WaitNewer(sequence, ms) : nullptr;
 }
 

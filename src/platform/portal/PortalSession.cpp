@@ -104,7 +104,9 @@ std::uint32_t PortalSession::ScreenCastVersion() const {
 }
 
 QString PortalSession::NewToken() {
-  return QStringLiteral("corvane%1_%2").arg(QCoreApplication::applicationPid()).arg(++tokenCounter_);
+  return QStringLiteral("corvane%1_%2")
+      .arg(QCoreApplication::applicationPid())
+      .arg(++tokenCounter_);
 }
 
 void PortalSession::OnResponse(uint code, const QVariantMap& results) {
@@ -117,14 +119,13 @@ void PortalSession::OnClosed(const QVariantMap& /*details*/) {
   running_ = false;
 }
 
-bool PortalSession::Request(const QString& interface, const QString& method,
-                            QList<QVariant> args, QVariantMap options, QVariantMap* results,
-                            std::string* error) {
+bool PortalSession::Request(const QString& interface, const QString& method, QList<QVariant> args,
+                            QVariantMap options, QVariantMap* results, std::string* error) {
   const QString token = NewToken();
   QString sender = bus_.baseService().mid(1);
   sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-  QString requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                            .arg(sender, token);
+  QString requestPath =
+      QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
   // Subscribed before the call so that no answer can slip past.
   const char* slot = SLOT(OnResponse(uint, QVariantMap));
   bus_.connect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
@@ -141,9 +142,8 @@ bool PortalSession::Request(const QString& interface, const QString& method,
     return false;
   }
   // An old portal may name another request object than the one asked for.
-  const QString handle = reply.arguments().isEmpty()
-                             ? requestPath
-                             : PathOrString(reply.arguments().first());
+  const QString handle =
+      reply.arguments().isEmpty() ? requestPath : PathOrString(reply.arguments().first());
   if (!handle.isEmpty() && handle != requestPath) {
     bus_.disconnect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
     requestPath = handle;
@@ -179,13 +179,13 @@ bool PortalSession::Request(const QString& interface, const QString& method,
   return true;
 }
 
-bool PortalSession::Start(const std::string& restoreToken, PortalStart* out,
-                          std::string* error) {
+bool PortalSession::Start(const std::string& restoreToken, PortalStart* out, std::string* error) {
   const std::uint32_t remoteVersion = RemoteDesktopVersion();
   const std::uint32_t castVersion = ScreenCastVersion();
   if (remoteVersion == 0 || castVersion == 0) {
-    *error = "The desktop portal offers no remote desktop with screen casting "
-             "(org.freedesktop.portal.RemoteDesktop and ScreenCast).";
+    *error =
+        "The desktop portal offers no remote desktop with screen casting "
+        "(org.freedesktop.portal.RemoteDesktop and ScreenCast).";
     return false;
   }
   QVariantMap results;
@@ -220,8 +220,7 @@ bool PortalSession::Start(const std::string& restoreToken, PortalStart* out,
       options.insert(QStringLiteral("restore_token"), QString::fromStdString(restoreToken));
     }
   }
-  if (!Request(kScreenCast, QStringLiteral("SelectSources"), {session}, options, &results,
-               error)) {
+  if (!Request(kScreenCast, QStringLiteral("SelectSources"), {session}, options, &results, error)) {
     return false;
   }
 
@@ -243,8 +242,8 @@ bool PortalSession::Start(const std::string& restoreToken, PortalStart* out,
   open << session << QVariantMap();
   const QDBusMessage reply = bus_.call(open, QDBus::Block, kCallTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-    *error = "The desktop portal gave no PipeWire connection: " +
-             reply.errorMessage().toStdString();
+    *error =
+        "The desktop portal gave no PipeWire connection: " + reply.errorMessage().toStdString();
     return false;
   }
   const auto fd = reply.arguments().first().value<QDBusUnixFileDescriptor>();

@@ -31,7 +31,7 @@ struct PortalStart {
   std::uint32_t node = 0;  // the PipeWire node of the window stream
   int streamWidth = 0;     // the stream's size as the portal reports it (0: not said)
   int streamHeight = 0;
-  int pipeWireFd = -1;  // the remote to connect to (the caller owns it)
+  int pipeWireFd = -1;       // the remote to connect to (the caller owns it)
   std::string restoreToken;  // "" when the portal gave none
   bool pointer = false;      // the devices the user allowed
   bool keyboard = false;

@@ -39,7 +39,8 @@ std::string ReadRestoreToken(const std::string& path) {
   }
   close(fd);
   std::string token(buffer.data(), got);
-  while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
+  while (!token.empty() && (token.back() == '\n' || token.back() == '\r'))
+    token.pop_back();
   return Usable(token) ? token : std::string();
 }
 

@@ -19,16 +19,16 @@ bool CopyBgrxRows(const std::uint8_t* src, std::size_t size, int stride, int wid
   for (int y = 0; y < height; ++y) {
     Pixel* row = out.data() + w * static_cast<std::size_t>(y);
     std::memcpy(row, src + static_cast<std::size_t>(stride) * static_cast<std::size_t>(y), w * 4);
-    for (std::size_t x = 0; x < w; ++x) row[x] &= 0x00FFFFFFu;
+    for (std::size_t x = 0; x < w; ++x)
+      row[x] &= 0x00FFFFFFu;
   }
   return true;
 }
 
 ScreenRect WindowRegion(const StreamFrame& frame) {
   const ScreenRect whole{0, 0, frame.width, frame.height};
-  if (whole.IsEmpty() ||
-      frame.pixels.size() <
-          static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+  if (whole.IsEmpty() || frame.pixels.size() < static_cast<std::size_t>(frame.width) *
+                                                   static_cast<std::size_t>(frame.height)) {
     return {};
   }
   if (frame.crop && !frame.crop->IsEmpty()) {
@@ -43,7 +43,8 @@ ScreenRect WindowRegion(const StreamFrame& frame) {
     const Pixel* row = frame.pixels.data() + static_cast<std::size_t>(frame.width) * y;
     // The last pixel of the row that is not black.
     int last = frame.width - 1;
-    while (last >= 0 && row[last] == 0) --last;
+    while (last >= 0 && row[last] == 0)
+      --last;
     if (last >= 0) {
       right = std::max(right, last + 1);
       bottom = y + 1;
@@ -53,8 +54,7 @@ ScreenRect WindowRegion(const StreamFrame& frame) {
   return {0, 0, right, bottom};
 }
 
-Bitmap CopyFrameRect(const StreamFrame& frame, int x, int y, int width, int height,
-                     Pixel outside) {
+Bitmap CopyFrameRect(const StreamFrame& frame, int x, int y, int width, int height, Pixel outside) {
   Bitmap out(width, height, outside);
   if (out.IsNull()) return out;
   const int left = std::max(x, 0);

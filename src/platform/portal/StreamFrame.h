@@ -43,8 +43,7 @@ ScreenRect WindowRegion(const StreamFrame& frame);
 
 // The rectangle x, y, width, height of the frame as a bitmap; pixels outside
 // the frame are `outside`. A non-positive size gives a null bitmap.
-Bitmap CopyFrameRect(const StreamFrame& frame, int x, int y, int width, int height,
-                     Pixel outside);
+Bitmap CopyFrameRect(const StreamFrame& frame, int x, int y, int width, int height, Pixel outside);
 
 // A pointer position for the stream: the point in stream pixels, clamped to
 // the frame (a compositor ignores positions outside the stream). Nullopt

@@ -38,9 +38,9 @@ StreamFrame FrameWithWindow(int width, int height, ScreenRect window) {
 
 TEST(StreamFrame, CopiesBgrxRowsAndClearsTheFourthByte) {
   // Two rows of two pixels, stride 12 (4 bytes of padding per row).
-  const std::vector<std::uint8_t> bytes = {
-      0x01, 0x02, 0x03, 0xFF, 0x04, 0x05, 0x06, 0x80, 0xAA, 0xAA, 0xAA, 0xAA,
-      0x07, 0x08, 0x09, 0x00, 0x0A, 0x0B, 0x0C, 0x11, 0xAA, 0xAA, 0xAA, 0xAA};
+  const std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03, 0xFF, 0x04, 0x05, 0x06, 0x80,
+                                           0xAA, 0xAA, 0xAA, 0xAA, 0x07, 0x08, 0x09, 0x00,
+                                           0x0A, 0x0B, 0x0C, 0x11, 0xAA, 0xAA, 0xAA, 0xAA};
   std::vector<Pixel> out;
   ASSERT_TRUE(CopyBgrxRows(bytes.data(), bytes.size(), 12, 2, 2, out));
   EXPECT_EQ(out, (std::vector<Pixel>{0x030201, 0x060504, 0x090807, 0x0C0B0A}));
@@ -58,10 +58,11 @@ TEST(StreamFrame, RefusesBuffersThatDoNotFit) {
     int width;
     int height;
   };
-  const Case cases[] = {
-      {"too small", 63, 16, 4, 5},       {"stride below the row", 64, 8, 4, 2},
-      {"no width", 64, 16, 0, 2},        {"no height", 64, 16, 4, 0},
-      {"negative stride", 64, -16, 4, 2}};
+  const Case cases[] = {{"too small", 63, 16, 4, 5},
+                        {"stride below the row", 64, 8, 4, 2},
+                        {"no width", 64, 16, 0, 2},
+                        {"no height", 64, 16, 4, 0},
+                        {"negative stride", 64, -16, 4, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(CopyBgrxRows(bytes.data(), c.size, c.stride, c.width, c.height, out));
@@ -177,7 +178,7 @@ TEST_F(RestoreTokenTest, KeepsTheTokenForTheOwnerOnly) {
   EXPECT_EQ(ReadRestoreToken(path_), "");
   ASSERT_TRUE(WriteRestoreToken(path_, "b5a4e7a2-6f2c-4e53-9b1a-0d3c1e2f4a5b"));
   EXPECT_EQ(ReadRestoreToken(path_), "b5a4e7a2-6f2c-4e53-9b1a-0d3c1e2f4a5b");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_TRUE(WriteRestoreToken(path_, "second"));
