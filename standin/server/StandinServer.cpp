@@ -206,6 +206,18 @@ void StandinServer::Register() {
   });
 }
 
+void StandinServer::Picture(Bitmap& out, std::vector<PromptKind>& prompts) {
+  std::lock_guard lock(mutex_);
+  game_.Render(out);
+  prompts = game_.OpenPrompts();
+}
+
+Bitmap StandinServer::PromptPicture(PromptKind kind) {
+  std::lock_guard lock(mutex_);
+  if (!game_.PromptOpen(kind)) return {};
+  return game_.RenderPrompt(kind);
+}
+
 void StandinServer::Input(const std::string& body) {
   std::istringstream lines(body);
   std::string line;

@@ -37,6 +37,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "standin/Game.h"
 
@@ -68,10 +69,16 @@ class StandinServer {
   // The ground truth as JSON (also served at /truth).
   std::string TruthJson();
 
+  // For a native front end in the same process (standin-window): the game
+  // picture and the open prompts, oldest first; a prompt window's picture
+  // (empty when that prompt is closed); pointer events in the /input format.
+  void Picture(Bitmap& out, std::vector<PromptKind>& prompts);
+  Bitmap PromptPicture(PromptKind kind);
+  void Input(const std::string& body);
+
  private:
   void Register();
   void RunClock();
-  void Input(const std::string& body);
   std::string Control(const std::string& what, int a);
 
   std::mutex mutex_;  // guards game_
