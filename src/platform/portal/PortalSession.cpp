@@ -31,8 +31,9 @@ constexpr uint kPointer = 2;
 constexpr uint kWindowSource = 2;
 // ScreenCast persist_mode: until the permission is revoked.
 constexpr uint kPersistUntilRevoked = 2;
-// Persistence (restore tokens) came with version 4 of ScreenCast.
-constexpr std::uint32_t kPersistVersion = 4;
+// Persistence (restore tokens) of a remote desktop session came with version
+// 2 of RemoteDesktop.
+constexpr std::uint32_t kPersistVersion = 2;
 
 // The steps without a dialog answer at once; the dialog waits for the user.
 constexpr int kStepTimeoutMs = 30'000;
@@ -206,6 +207,15 @@ bool PortalSession::Start(const std::string& restoreToken, PortalStart* out, std
 
   options.clear();
   options.insert(QStringLiteral("types"), QVariant::fromValue(kKeyboard | kPointer));
+  // A remote desktop session keeps its choices (the window and the consent)
+  // from version 2 on; earlier portals refuse persistence and restore tokens
+  // in such a session, even where their screen casts alone offer them.
+  if (remoteVersion >= kPersistVersion) {
+    options.insert(QStringLiteral("persist_mode"), QVariant::fromValue(kPersistUntilRevoked));
+    if (!restoreToken.empty()) {
+      options.insert(QStringLiteral("restore_token"), QString::fromStdString(restoreToken));
+    }
+  }
   if (!Request(kRemoteDesktop, QStringLiteral("SelectDevices"), {session}, options, &results,
                error)) {
     return false;
@@ -214,12 +224,6 @@ bool PortalSession::Start(const std::string& restoreToken, PortalStart* out, std
   options.clear();
   options.insert(QStringLiteral("types"), QVariant::fromValue(kWindowSource));
   options.insert(QStringLiteral("multiple"), false);
-  if (castVersion >= kPersistVersion) {
-    options.insert(QStringLiteral("persist_mode"), QVariant::fromValue(kPersistUntilRevoked));
-    if (!restoreToken.empty()) {
-      options.insert(QStringLiteral("restore_token"), QString::fromStdString(restoreToken));
-    }
-  }
   if (!Request(kScreenCast, QStringLiteral("SelectSources"), {session}, options, &results, error)) {
     return false;
   }

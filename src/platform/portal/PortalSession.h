@@ -6,8 +6,9 @@
 // (org.freedesktop.portal.Desktop) with one window screen cast, over QtDBus.
 //
 // Start-up asks the portal, in order: CreateSession, SelectDevices (pointer
-// and keyboard), ScreenCast.SelectSources (one window, persistent when the
-// portal offers it, with the restore token of an earlier start), Start (the
+// and keyboard; persistent, with the restore token of an earlier start, where
+// the portal offers that for remote desktop sessions: RemoteDesktop version 2
+// on), ScreenCast.SelectSources (one window), Start (the
 // desktop's dialog, where the user picks the window and allows remote
 // interaction) and OpenPipeWireRemote. Each request answers through a
 // Response signal on its own request object; the calls wait for it in a
