@@ -71,7 +71,6 @@ GameProblem DiagnoseGame(const GameEvidence& e) {
   const bool sharedOnly = !e.abilities.seesAllWindows;
   if (!e.located) {
     if (!e.hasTarget && sharedOnly) return GameProblem::kSharingEnded;
-    if (e.zoomResetWaits && !e.abilities.raisesWindows) return GameProblem::kZoomByHand;
     if (!e.hasTarget) {
       return e.waylandSession ? GameProblem::kWaylandBrowser : GameProblem::kNoBrowser;
     }
@@ -123,10 +122,8 @@ const char* ProblemText(GameProblem problem) {
       return "Corvane covers the game";
     case GameProblem::kSharingEnded:
       return "the shared window is gone, restart Corvane to share it again";
-    case GameProblem::kZoomByHand:
-      return "press Ctrl+0 in the browser";
     case GameProblem::kSharedOnly:
-      return "prompt windows and your hand on the mouse are not seen on Wayland";
+      return "other windows and your hand on the mouse are not seen on Wayland";
   }
   return "";
 }
@@ -154,12 +151,10 @@ const char* ProblemAdvice(GameProblem problem) {
     case GameProblem::kSharingEnded:
       return "The browser window shared through the desktop portal was closed or its sharing "
              "stopped: restart Corvane and share the browser window again.";
-    case GameProblem::kZoomByHand:
-      return "Corvane cannot bring the browser to the front on Wayland: click into the browser "
-             "and press Ctrl+0 if the game is drawn larger than 100 %.";
     case GameProblem::kSharedOnly:
-      return "On Wayland Corvane sees only the shared browser window: answer the game's prompt "
-             "windows yourself, and stop AutoPlay before you use the mouse.";
+      return "On Wayland Corvane sees only the shared browser window: keep other windows off the "
+             "game, answer the game's prompt windows yourself, and stop AutoPlay before you use "
+             "the mouse.";
   }
   return "";
 }

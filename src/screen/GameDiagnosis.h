@@ -30,8 +30,7 @@ enum class GameProblem {
   // Where the backend sees only the window the user shared (a Wayland
   // desktop through its portal):
   kSharingEnded,  // the shared window is gone (closed, or sharing stopped)
-  kZoomByHand,    // the zoom reset waits, and the window cannot be raised
-  kSharedOnly,    // all is well, but prompt windows and the user's hand are not seen
+  kSharedOnly,    // all is well, but other windows and the user's hand are not seen
 };
 
 struct GameEvidence {

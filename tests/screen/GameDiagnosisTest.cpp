@@ -188,13 +188,6 @@ TEST(GameDiagnosis, EachSituationGivesItsReason) {
               e.browserSeen = false;
             }),
        GameProblem::kSharingEnded},
-      {"shared window, zoom reset waits",
-       With(Lost(),
-            [](auto& e) {
-              e.abilities = kSharedWindowOnly;
-              e.zoomResetWaits = true;
-            }),
-       GameProblem::kZoomByHand},
       {"shared window, lost without evidence",
        With(Lost(), [](auto& e) { e.abilities = kSharedWindowOnly; }), GameProblem::kSharedOnly},
       {"shared window, off-screen comes first",
@@ -222,8 +215,7 @@ TEST(GameDiagnosis, TheStatusLineKeepsItsTextAndAddsTheReason) {
   for (GameProblem p :
        {GameProblem::kNoBrowser, GameProblem::kWaylandBrowser, GameProblem::kScaled,
         GameProblem::kZoomResetWaits, GameProblem::kOffScreen, GameProblem::kCovered,
-        GameProblem::kCoveredByCorvane, GameProblem::kSharingEnded, GameProblem::kZoomByHand,
-        GameProblem::kSharedOnly}) {
+        GameProblem::kCoveredByCorvane, GameProblem::kSharingEnded, GameProblem::kSharedOnly}) {
     EXPECT_STRNE(ProblemText(p), "");
     EXPECT_STRNE(ProblemAdvice(p), "");
   }

@@ -220,6 +220,7 @@ TEST_F(PortalBackendTest, SeesTheSharedWindowAlone) {
   EXPECT_FALSE(a.raisesWindows);
   EXPECT_FALSE(a.seesUserInput);
   EXPECT_FALSE(Platform().SetForegroundWindow(w));
+  EXPECT_EQ(Platform().ForegroundWindow(), w);
   EXPECT_TRUE(Platform().HasPointer());
   EXPECT_TRUE(Platform().HasKeyboard());
 }
@@ -281,8 +282,6 @@ TEST_F(PortalBackendTest, AShotIsPlayedThroughTheSession) {
   EXPECT_TRUE(WaitFor([&] { return Truth()["shotsLeft"].get<int>() < shotsBefore; }, 10000))
       << Truth().dump();
   EXPECT_FALSE(Platform().IsButtonHeld(MouseButton::kLeft));
-  // The press went into the shared window: it has the keyboard now.
-  EXPECT_EQ(Platform().ForegroundWindow(), PortalPlatform::kSharedWindow);
   // The window's picture follows the game.
   constexpr int kDragging = 2, kMoving = 3, kOpponent = 4;
   ASSERT_TRUE(WaitFor(

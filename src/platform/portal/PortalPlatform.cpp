@@ -71,9 +71,6 @@ struct PortalPlatform::State {
   ScreenPoint cursor;
   std::array<bool, 2> buttons{};
   std::array<bool, kAllKeys.size()> keys{};
-  // Keyboard focus as far as this program caused it: a press inside the
-  // shared window.
-  bool focused = false;
   // The window's region in the frame of `regionSequence`.
   mutable std::uint64_t regionSequence = 0;
   mutable ScreenRect region;
@@ -234,7 +231,9 @@ WindowId PortalPlatform::WindowAt(ScreenPoint p) const {
 }
 
 WindowId PortalPlatform::ForegroundWindow() const {
-  return s_->focused && IsWindow(kSharedWindow) ? kSharedWindow : kNoWindow;
+  // The compositor tells no focus. The shared window is the one the session
+  // reads and drives, at its own coordinates: it counts as the foreground.
+  return IsWindow(kSharedWindow) ? kSharedWindow : kNoWindow;
 }
 
 bool PortalPlatform::SetForegroundWindow(WindowId /*w*/) {
@@ -305,8 +304,6 @@ bool PortalPlatform::ButtonDown(MouseButton b) {
   if (!s_->Alive() || !s_->start.pointer) return false;
   if (!s_->session->PointerButton(EvdevButton(b), true)) return false;
   s_->buttons[ButtonIndex(b)] = true;
-  // A press focuses the window under the pointer.
-  s_->focused = WindowAt(s_->cursor) == kSharedWindow;
   return true;
 }
 

@@ -23,8 +23,10 @@
 //   and the program's keys through the session. The compositor tells nothing
 //   about the real pointer: the cursor position is the last one sent, and a
 //   button or key is held only while this program holds it (the user's own
-//   hand cannot be seen). Keyboard input goes where the compositor's focus
-//   is: the shared window counts as the foreground after a press inside it.
+//   hand cannot be seen). The compositor tells no focus either: the shared
+//   window counts as the foreground, since pointer input is sent at its own
+//   coordinates (keyboard input goes where the compositor's focus is; the
+//   first press into the window gives it the focus).
 // - Giving the mouse back: ReleaseHeldInput cannot talk D-Bus from a signal
 //   handler and does nothing; when the program ends, its connection closes
 //   and the compositor drops the session's devices and what they held. The
