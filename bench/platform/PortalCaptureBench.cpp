@@ -174,12 +174,12 @@ void RunStream(int argc, char** argv) {
     bool seen = false;
     while (NowMs() - start < kTimeoutMs && !seen) {
       QCoreApplication::processEvents();
-      frame = platform->WaitForFrameAfter(sequence, 1);
+      frame = platform->WaitForFrameAfter(sequence, 2);
       if (!frame || frame->sequence == sequence) continue;
       sequence = frame->sequence;
       const ScreenRect r = WindowRegion(*frame);
-      const Bitmap centre = CopyFrameRect(*frame, r.left + r.Width() / 2, r.top + r.Height() / 2,
-                                          1, 1, kNoPixel);
+      const Bitmap centre =
+          CopyFrameRect(*frame, r.left + r.Width() / 2, r.top + r.Height() / 2, 1, 1, kNoPixel);
       seen = centre.At(0, 0) == colour;
     }
     if (seen) {
@@ -200,19 +200,24 @@ void RunStream(int argc, char** argv) {
   const auto rect = platform->WindowRect(PortalPlatform::kSharedWindow);
   Print(("Stream path (portal window stream, frames " + std::to_string(last ? last->width : 0) +
          "x" + std::to_string(last ? last->height : 0) + ", window " +
-         std::to_string(rect ? rect->Width() : 0) + "x" + std::to_string(rect ? rect->Height() : 0) +
-         ")")
+         std::to_string(rect ? rect->Width() : 0) + "x" +
+         std::to_string(rect ? rect->Height() : 0) + ")")
             .c_str(),
         f);
   std::printf("  PipeWire thread       %7.3f ms CPU per frame copied (%llu frames)\n",
               frames > 0 ? copyMs / static_cast<double>(frames) : 0.0,
               static_cast<unsigned long long>(frames));
-  // Idle: the stream runs, nothing changes.
+  // Idle: the stream runs, nothing changes, the program sleeps.
+  const std::uint64_t idleFrames = platform->StreamFramesCopied();
   const double idleStart = CpuMs();
   const double wallStart = NowMs();
-  while (NowMs() - wallStart < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  std::printf("  idle                  %7.3f ms CPU per second\n",
-              (CpuMs() - idleStart) / ((NowMs() - wallStart) / 1000.0));
+  while (NowMs() - wallStart < 3000) {
+    QCoreApplication::processEvents();
+    platform->Sleep(20);
+  }
+  std::printf("  idle                  %7.3f ms CPU per second (%llu frames in 3 s)\n",
+              (CpuMs() - idleStart) / ((NowMs() - wallStart) / 1000.0),
+              static_cast<unsigned long long>(platform->StreamFramesCopied() - idleFrames));
 }
 
 }  // namespace

@@ -35,7 +35,16 @@ void InitPipeWireOnce() {
   std::call_once(once, [] { pw_init(nullptr, nullptr); });
 }
 
+// Frames kept for reuse: the latest and the one being copied are in use, a
+// reader may hold one more for a while.
+constexpr std::size_t kSpareFrames = 2;
+
 }  // namespace
+
+struct PipeWireStream::Pool {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<StreamFrame>> spare;
+};
 
 // The PipeWire objects. Everything but construction and destruction runs on
 // the thread loop's thread.
@@ -116,7 +125,8 @@ struct PipeWireStream::Impl {
       return;  // no picture in this buffer (e.g. a cursor-only update)
     }
     const std::uint64_t cpuStart = ThreadCpuMicros();
-    auto frame = std::make_shared<StreamFrame>();
+    std::shared_ptr<StreamFrame> frame = owner->NewFrame();
+    frame->crop.reset();
     const int width = static_cast<int>(format.size.width);
     const int height = static_cast<int>(format.size.height);
     const int stride = d.chunk->stride > 0 ? d.chunk->stride : width * 4;
@@ -153,8 +163,35 @@ struct PipeWireStream::Impl {
   }
 };
 
-PipeWireStream::PipeWireStream() : impl_(std::make_unique<Impl>()) {
+PipeWireStream::PipeWireStream()
+    : pool_(std::make_shared<Pool>()), impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
+}
+
+std::shared_ptr<StreamFrame> PipeWireStream::NewFrame() {
+  std::unique_ptr<StreamFrame> frame;
+  {
+    const std::lock_guard lock(pool_->mutex);
+    if (!pool_->spare.empty()) {
+      frame = std::move(pool_->spare.back());
+      pool_->spare.pop_back();
+    }
+  }
+  if (!frame) frame = std::make_unique<StreamFrame>();
+  // The last reader gives the frame back (under the pool's mutex, so the
+  // next copy into it comes after every read); after the stream is gone it
+  // is freed.
+  const std::weak_ptr<Pool> weak = pool_;
+  return {frame.release(), [weak](StreamFrame* done) {
+            if (const auto pool = weak.lock()) {
+              const std::lock_guard lock(pool->mutex);
+              if (pool->spare.size() < kSpareFrames) {
+                pool->spare.emplace_back(done);
+                return;
+              }
+            }
+            delete done;
+          }};
 }
 
 std::unique_ptr<PipeWireStream> PipeWireStream::Open(int fd, std::uint32_t node,

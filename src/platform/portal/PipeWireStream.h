@@ -48,12 +48,18 @@ class PipeWireStream {
   std::uint64_t FramesCopied() const { return framesCopied_.load(); }
 
   struct Impl;  // the PipeWire objects; PipeWireStream.cpp only
+  struct Pool;  // frames whose readers are done, for the next copies
 
  private:
   PipeWireStream();
+  // A frame to copy into: one given back by its readers, else a new one.
+  // Its pixels keep their memory, so a frame of the same size costs no
+  // allocation (and no page faults).
+  std::shared_ptr<StreamFrame> NewFrame();
   void Publish(std::shared_ptr<const StreamFrame> frame);
   void Fail(const std::string& why);
 
+  std::shared_ptr<Pool> pool_;
   std::unique_ptr<Impl> impl_;
   mutable std::mutex mutex_;
   mutable std::condition_variable_any arrived_;
