@@ -170,7 +170,8 @@ class PortalBackendTest : public ::testing::Test {
     if (r->body.size() != static_cast<std::size_t>(w) * h * 4) return {};
     const auto* p = reinterpret_cast<const unsigned char*>(r->body.data());
     for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x, p += 4) out.Set(x, y, MakePixel(p[0], p[1], p[2]));
+      for (int x = 0; x < w; ++x, p += 4)
+        out.Set(x, y, MakePixel(p[0], p[1], p[2]));
     }
     return out;
   }
@@ -245,12 +246,13 @@ TEST_F(PortalBackendTest, ScanReadsTheTableAsTheTruth) {
   ASSERT_TRUE(CaptureShowsGame(10000, &detail)) << detail;
   GameScreen screen;
   std::string state;
-  for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i) state = screen.ScanScreen();
+  for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i)
+    state = screen.ScanScreen();
   ASSERT_TRUE(screen.IsAreaLocated());
   const json truth = Truth();
   EXPECT_EQ(LayoutKind, truth["layoutKind"].get<int>());
   EXPECT_EQ(screen.GameOrigin, (Point{truth["origin"][0].get<int>() + kPictureLeft,
-                               truth["origin"][1].get<int>() + kPictureTop}));
+                                      truth["origin"][1].get<int>() + kPictureTop}));
   EXPECT_EQ(state, truth["state"].get<std::string>());
 }
 
@@ -261,7 +263,8 @@ TEST_F(PortalBackendTest, AShotIsPlayedThroughTheSession) {
   ASSERT_TRUE(CaptureShowsGame(10000, &detail)) << detail;
   GameScreen screen;
   std::string state;
-  for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i) state = screen.ScanScreen();
+  for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i)
+    state = screen.ScanScreen();
   ASSERT_TRUE(screen.IsAreaLocated());
   ASSERT_EQ(state[kPosReadyPuck], 'X');
   const json before = Truth();
