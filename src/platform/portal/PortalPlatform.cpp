@@ -133,6 +133,13 @@ std::unique_ptr<PortalPlatform> PortalPlatform::Open(const PortalOptions& option
     *error = "The shared window sent no picture" + (why.empty() ? std::string() : ": " + why) + ".";
     return nullptr;
   }
+  // A new session's first key can be lost on its way (the compositor sets
+  // the virtual keyboard up with it): a Shift tap, harmless wherever the
+  // focus is, goes first, so that the zoom reset's keys arrive.
+  if (state->start.keyboard) {
+    state->session->KeyboardKeycode(EvdevKey(Key::kShift), true);
+    state->session->KeyboardKeycode(EvdevKey(Key::kShift), false);
+  }
   return std::unique_ptr<PortalPlatform>(new PortalPlatform(std::move(state)));
 }
 
