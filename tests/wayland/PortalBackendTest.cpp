@@ -31,6 +31,7 @@
 #include "platform/portal/PortalPlatform.h"
 #include "platform/portal/StreamFrame.h"
 #include "rig/CorvaneState.h"
+#include "screen/GameDiagnosis.h"
 #include "screen/GameScreen.h"
 #include "screen/WindowFinder.h"
 #include "settings/Settings.h"
@@ -294,6 +295,24 @@ TEST_F(PortalBackendTest, AShotIsPlayedThroughTheSession) {
       },
       20000));
   EXPECT_TRUE(CaptureShowsGame(10000, &detail)) << detail;
+}
+
+// Last of the suite, since it ends the shared window: a closed window is
+// gone, and the status line says so instead of searching on.
+TEST_F(PortalBackendTest, AClosedWindowIsGone) {
+  shared->window.terminate();
+  ASSERT_TRUE(shared->window.waitForFinished(10000));
+  EXPECT_TRUE(WaitFor([] { return !Platform().IsSharing(); }, 10000)) << "still sharing";
+  EXPECT_FALSE(Platform().Problem().empty());
+  EXPECT_TRUE(Platform().TopLevelWindows().empty());
+  EXPECT_FALSE(Platform().IsWindow(PortalPlatform::kSharedWindow));
+  EXPECT_TRUE(Platform().CaptureWindow(PortalPlatform::kSharedWindow).IsNull());
+  EXPECT_EQ(Platform().LastCaptureMethod(), "failed");
+  EXPECT_FALSE(Platform().MoveCursor({10, 10}));
+  GameScreen screen;
+  screen.ScanScreen();
+  EXPECT_FALSE(screen.IsAreaLocated());
+  EXPECT_EQ(DiagnoseGame(CollectEvidence(screen, 0.0)), GameProblem::kSharingEnded);
 }
 
 }  // namespace
