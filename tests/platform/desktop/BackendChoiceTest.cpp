@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop/DesktopPlatform.h"
+
 namespace corvane {
 namespace {
 
@@ -121,6 +123,25 @@ TEST(BackendChoice, EachSituationGetsItsBackend) {
     EXPECT_NE(d.reason.find(c.reasonHas), std::string::npos) << d.reason;
     EXPECT_FALSE(d.reason.empty());
   }
+}
+
+// A portal that cannot be opened (here: no application object for its
+// D-Bus calls) leads to a second decision, which names the portal's failure.
+TEST(BackendChoice, APortalThatFailsIsDecidedAgain) {
+  DesktopPlatformChoice choice;
+  choice.portalPending = true;
+  choice.backend = DesktopBackend::kPortal;
+  choice.facts = With(WaylandSession(), [](auto& f) {
+    f.x11Usable = false;
+    f.x11Error = "DISPLAY is not set";
+  });
+  EXPECT_FALSE(OpenPendingPortal(choice, "/nonexistent/Tessaro.ini"));
+  EXPECT_FALSE(choice.platform);
+  EXPECT_FALSE(choice.portalPending);
+  EXPECT_EQ(choice.backend, DesktopBackend::kNone);
+  EXPECT_TRUE(choice.facts.portalFailed);
+  EXPECT_NE(choice.error.find("window system"), std::string::npos) << choice.error;
+  EXPECT_NE(choice.error.find("DISPLAY is not set"), std::string::npos) << choice.error;
 }
 
 }  // namespace
