@@ -11,7 +11,7 @@
 namespace corvane::standin {
 
 struct ServerCommandLine {
-  long long port = 8480;    // 0 picks a free port
+  long long port = 8480;     // 0 picks a free port
   long long exitAfter = -1;  // seconds; -1 runs until a signal
   Options options;
 };

@@ -5,14 +5,17 @@
 // Consent on the test desktop, given the way a user would give it, without
 // a user:
 // - SeedScreenCastPermission stores in the portal's permission store a
-//   grant of one window (by application id and title) under a restore
-//   token, so that SelectSources with that restore_token (persist_mode 2)
-//   picks the window without showing the picker.
-// - ConsentAnswerer answers the RemoteDesktop dialog, which the portal shows
-//   at every Start: it turns on "Allow remote interaction" and presses
-//   Share, with pointer input sent through Mutter's own RemoteDesktop API
-//   (which asks nobody), at places read from the dialog's frame through
-//   org.gnome.Shell.Eval.
+//   grant of one window (by application id and title) under a restore token
+//   (a UUID), so that a ScreenCast session's SelectSources with that
+//   restore_token (persist_mode 2) picks the window without showing the
+//   picker. A RemoteDesktop session takes no restore token (portal 1.16).
+// - ConsentAnswerer answers the "Remote desktop" dialog that the portal
+//   shows at every RemoteDesktop Start (window list and "Allow remote
+//   interaction" in one): it picks the first window of the list, turns the
+//   switch on and presses Share, with pointer input sent through Mutter's
+//   own RemoteDesktop API (which asks nobody), at places read from the
+//   dialog's frame (org.gnome.Shell.Eval) and a screenshot of it. A test
+//   keeps one window open for the portal to offer.
 
 #include <QObject>
 #include <QPoint>

@@ -72,9 +72,9 @@ void PortalSession::Response(uint code, const QVariantMap& results) {
   results_ = results;
 }
 
-bool PortalSession::Request(const QString& interface, const QString& method,
-                            QList<QVariant> args, QVariantMap options, int timeoutMs,
-                            QVariantMap* results, QString* error) {
+bool PortalSession::Request(const QString& interface, const QString& method, QList<QVariant> args,
+                            QVariantMap options, int timeoutMs, QVariantMap* results,
+                            QString* error) {
   const QString token = QString("corvane_test_%1_%2").arg(getpid()).arg(++counter_);
   const QString path = RequestPath(token);
   QDBusConnection bus = QDBusConnection::sessionBus();
@@ -118,8 +118,8 @@ bool PortalSession::OpenScreenCast(const QString& restoreToken, int timeoutMs, Q
   return Select(kScreenCast, restoreToken, true, timeoutMs, error);
 }
 
-bool PortalSession::Select(const QString& startInterface, const QString& restoreToken,
-                           bool persist, int timeoutMs, QString* error) {
+bool PortalSession::Select(const QString& startInterface, const QString& restoreToken, bool persist,
+                           int timeoutMs, QString* error) {
   Close();
   const bool remote = startInterface == kRemoteDesktop;
   QDeadlineTimer deadline(timeoutMs);
@@ -186,8 +186,8 @@ bool PortalSession::PointerMotion(quint32 node, double x, double y, QString* err
 }
 
 bool PortalSession::PointerButton(int button, bool pressed, QString* error) {
-  QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, kRemoteDesktop,
-                                                     "NotifyPointerButton");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kPortal, kPortalPath, kRemoteDesktop, "NotifyPointerButton");
   call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap() << button
        << static_cast<uint>(pressed ? 1 : 0);
   const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
@@ -198,8 +198,8 @@ bool PortalSession::PointerButton(int button, bool pressed, QString* error) {
 
 void PortalSession::Close() {
   if (session_.isEmpty()) return;
-  QDBusMessage call = QDBusMessage::createMethodCall(kPortal, session_,
-                                                     "org.freedesktop.portal.Session", "Close");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kPortal, session_, "org.freedesktop.portal.Session", "Close");
   QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
   session_.clear();
   streams_.clear();
