@@ -201,6 +201,28 @@ class PortalBackendTest : public ::testing::Test {
         ms);
   }
 
+  // A new game with the player's puck waiting, the game settled on it (the
+  // truth says so) and the window's capture showing it.
+  static bool ReadyTable(std::string* detail) {
+    if (!Control("do=newgame") || !Control("do=ready")) {
+      *detail = "the stand-in refused the new game";
+      return false;
+    }
+    const bool ready = WaitFor(
+        [] {
+          const json truth = Truth();
+          if (!truth.is_object() || truth["readyPuck"].is_null()) return false;
+          const std::string state = truth["state"].get<std::string>();
+          return state.size() > kPosReadyPuck && state[kPosReadyPuck] == 'X';
+        },
+        10000);
+    if (!ready) {
+      *detail = "the puck never became ready: " + Truth().dump();
+      return false;
+    }
+    return CaptureShowsGame(10000, detail);
+  }
+
   std::optional<PlatformScope> scope_;
 };
 
@@ -228,10 +250,8 @@ TEST_F(PortalBackendTest, SeesTheSharedWindowAlone) {
 }
 
 TEST_F(PortalBackendTest, CapturesTheGamePictureExactly) {
-  ASSERT_TRUE(Control("do=newgame"));
-  ASSERT_TRUE(Control("do=ready"));
   std::string detail;
-  EXPECT_TRUE(CaptureShowsGame(10000, &detail)) << detail;
+  ASSERT_TRUE(ReadyTable(&detail)) << detail;
   EXPECT_EQ(Platform().LastCaptureMethod(), "stream");
   // The screen capture reads the same frame.
   const Bitmap screen = Platform().CaptureScreen(kPictureLeft, kPictureTop, 10, 10);
@@ -241,10 +261,8 @@ TEST_F(PortalBackendTest, CapturesTheGamePictureExactly) {
 }
 
 TEST_F(PortalBackendTest, ScanReadsTheTableAsTheTruth) {
-  ASSERT_TRUE(Control("do=newgame"));
-  ASSERT_TRUE(Control("do=ready"));
   std::string detail;
-  ASSERT_TRUE(CaptureShowsGame(10000, &detail)) << detail;
+  ASSERT_TRUE(ReadyTable(&detail)) << detail;
   GameScreen screen;
   std::string state;
   for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i)
@@ -258,18 +276,16 @@ TEST_F(PortalBackendTest, ScanReadsTheTableAsTheTruth) {
 }
 
 TEST_F(PortalBackendTest, AShotIsPlayedThroughTheSession) {
-  ASSERT_TRUE(Control("do=newgame"));
-  ASSERT_TRUE(Control("do=ready"));
   std::string detail;
-  ASSERT_TRUE(CaptureShowsGame(10000, &detail)) << detail;
+  ASSERT_TRUE(ReadyTable(&detail)) << detail;
   GameScreen screen;
   std::string state;
   for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i)
     state = screen.ScanScreen();
   ASSERT_TRUE(screen.IsAreaLocated());
   ASSERT_EQ(state[kPosReadyPuck], 'X');
-  const json before = Truth();
-  const int shotsBefore = before["shotsLeft"].get<int>();
+  const json truthBefore = Truth();
+  const int shotsBefore = truthBefore["shotsLeft"].get<int>();
 
   Engine engine;
   ActionList actions = engine.Evaluate(state);
@@ -278,12 +294,38 @@ TEST_F(PortalBackendTest, AShotIsPlayedThroughTheSession) {
   actions = engine.Evaluate(state);
   ASSERT_EQ(actions, ActionList{MoveCode});
 
+  // Where the shell has the pointer and the window (desktop coordinates).
+  auto where = [] {
+    QString error;
+    const auto pointer = wayland::ShellPointer(&error);
+    std::string text = pointer ? "pointer (" + std::to_string(pointer->x()) + "," +
+                                     std::to_string(pointer->y()) + ")"
+                               : "pointer unknown: " + error.toStdString();
+    for (const wayland::ShellWindow& w : wayland::ShellWindows(&error)) {
+      if (w.title == kPageTitle) {
+        text +=
+            " window at (" + std::to_string(w.frame.x()) + "," + std::to_string(w.frame.y()) + ")";
+      }
+    }
+    return text;
+  };
+  const std::string before = where();
+  const std::uint32_t playedBefore = ShotsPlayed;
+  const auto hint = HintPoints.Get();
   AutoPlayOn = true;
   PerformActions(screen, actions);
   AutoPlayOn = false;
+  const std::string sent = "shots played " + std::to_string(ShotsPlayed - playedBefore) +
+                           ", user took the mouse " + std::to_string(UserTookMouse) + ", grab (" +
+                           std::to_string(hint[0].x) + "," + std::to_string(hint[0].y) + ") to (" +
+                           std::to_string(hint[1].x) + "," + std::to_string(hint[1].y) +
+                           "), cursor now (" + std::to_string(Platform().CursorPos().x) + "," +
+                           std::to_string(Platform().CursorPos().y) + "); before: " + before +
+                           "; after: " + where();
   // The drag went through the session: the puck left the launch zone, the
   // turn is counted, and nothing is held.
   EXPECT_TRUE(WaitFor([&] { return Truth()["shotsLeft"].get<int>() < shotsBefore; }, 10000))
+      << sent << "\n"
       << Truth().dump();
   EXPECT_FALSE(Platform().IsButtonHeld(MouseButton::kLeft));
   // The window's picture follows the game.

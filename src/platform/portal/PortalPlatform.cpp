@@ -39,6 +39,9 @@ std::size_t KeyIndex(Key k) {
   return static_cast<std::size_t>(k);
 }
 
+// Between the first motion of a session and its repetition.
+constexpr std::uint32_t kFirstMotionGapMs = 20;
+
 constexpr std::array<Key, 5> kAllKeys = {Key::kControl, Key::kShift, Key::kAlt, Key::kEscape,
                                          Key::kDigit0};
 
@@ -71,6 +74,7 @@ struct PortalPlatform::State {
   ScreenPoint cursor;
   std::array<bool, 2> buttons{};
   std::array<bool, kAllKeys.size()> keys{};
+  bool moved = false;  // a motion has been sent
   // The window's region in the frame of `regionSequence`.
   mutable std::uint64_t regionSequence = 0;
   mutable ScreenRect region;
@@ -302,6 +306,12 @@ bool PortalPlatform::MoveCursor(ScreenPoint p) {
   const auto at = frame ? ToStreamPoint(p, frame->width, frame->height)
                         : ToStreamPoint(p, s_->start.streamWidth, s_->start.streamHeight);
   if (!at || !s_->Alive() || !s_->start.pointer) return false;
+  // Like the first key, the first motion of a new session can be lost: it
+  // goes twice (to the same place, so a second arrival changes nothing).
+  if (!s_->moved && s_->session->PointerMotionAbsolute(s_->start.node, at->x, at->y)) {
+    s_->moved = true;
+    Sleep(kFirstMotionGapMs);
+  }
   if (!s_->session->PointerMotionAbsolute(s_->start.node, at->x, at->y)) return false;
   s_->cursor = {static_cast<int>(at->x), static_cast<int>(at->y)};
   return true;
