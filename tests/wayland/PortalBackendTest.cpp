@@ -261,17 +261,32 @@ TEST_F(PortalBackendTest, CapturesTheGamePictureExactly) {
 }
 
 TEST_F(PortalBackendTest, ScanReadsTheTableAsTheTruth) {
+  // The game keeps drawing (its clock runs) and the stream shows it a frame
+  // later: the scan is compared with the truth only when the game's picture
+  // stayed the same over the scan and the window showed that picture.
   std::string detail;
-  ASSERT_TRUE(ReadyTable(&detail)) << detail;
-  GameScreen screen;
   std::string state;
-  for (int i = 0; i < 8 && !screen.IsAreaLocated(); ++i)
-    state = screen.ScanScreen();
-  ASSERT_TRUE(screen.IsAreaLocated());
-  const json truth = Truth();
+  json truth;
+  bool steady = false;
+  std::optional<GameScreen> screen;
+  for (int attempt = 0; attempt < 5 && !steady; ++attempt) {
+    rig::ResetCorvaneState();
+    ASSERT_TRUE(ReadyTable(&detail)) << detail;
+    std::string before;
+    std::string after;
+    GamePicture(&before);
+    screen.emplace();
+    for (int i = 0; i < 8 && !screen->IsAreaLocated(); ++i)
+      state = screen->ScanScreen();
+    truth = Truth();
+    GamePicture(&after);
+    steady = before == after && CaptureShowsGame(0, &detail);
+  }
+  ASSERT_TRUE(steady) << "the game never stood still over a scan";
+  ASSERT_TRUE(screen->IsAreaLocated());
   EXPECT_EQ(LayoutKind, truth["layoutKind"].get<int>());
-  EXPECT_EQ(screen.GameOrigin, (Point{truth["origin"][0].get<int>() + kPictureLeft,
-                                      truth["origin"][1].get<int>() + kPictureTop}));
+  EXPECT_EQ(screen->GameOrigin, (Point{truth["origin"][0].get<int>() + kPictureLeft,
+                                       truth["origin"][1].get<int>() + kPictureTop}));
   EXPECT_EQ(state, truth["state"].get<std::string>());
 }
 
