@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,13 @@ bool InTestDesktop(QString* why) {
   }
   if (why) *why = reason;
   return reason.isEmpty();
+}
+
+QString HelperProgram(const QString& name, const QString& built) {
+  const QString folder = qEnvironmentVariable("CORVANE_WAYLAND_BIN");
+  if (!folder.isEmpty() && QFileInfo(folder + '/' + name).isExecutable())
+    return folder + '/' + name;
+  return built;
 }
 
 std::optional<QString> ShellEval(const QString& script, QString* error) {

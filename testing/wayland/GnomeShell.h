@@ -20,6 +20,11 @@ namespace corvane::wayland {
 // harness's reason when gnome-shell is not installed.
 bool InTestDesktop(QString* why = nullptr);
 
+// Where a helper program of a test is: the harness's copy when it made one
+// ($CORVANE_WAYLAND_BIN, for a build tree the desktop's user cannot read),
+// else `built`, the build tree's path.
+QString HelperProgram(const QString& name, const QString& built);
+
 // Runs `script` in the shell; its value as JSON (Eval's own encoding), or
 // nullopt with `error` set.
 std::optional<QString> ShellEval(const QString& script, QString* error = nullptr);

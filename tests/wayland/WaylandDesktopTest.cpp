@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,21 +54,12 @@ int DifferingPixels(const QImage& frame, QPoint at, const Bitmap& expected) {
   return differing;
 }
 
-// A helper program: from the harness's copy when it made one (a build
-// tree the desktop's user cannot read), else the build tree's.
-QString Tool(const char* name, const char* built) {
-  const QString copied = qEnvironmentVariable("CORVANE_WAYLAND_BIN") + '/' + name;
-  if (!qEnvironmentVariableIsEmpty("CORVANE_WAYLAND_BIN") && QFileInfo(copied).isExecutable())
-    return copied;
-  return built;
-}
-
 class WaylandDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QString why;
     if (!InTestDesktop(&why)) GTEST_SKIP() << why.toStdString();
-    window_.setProgram(Tool("standin-window", STANDIN_WINDOW_PATH));
+    window_.setProgram(HelperProgram("standin-window", STANDIN_WINDOW_PATH));
     window_.setArguments({"--port", "0", "--quiet"});
     window_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     window_.start();
@@ -250,7 +240,7 @@ TEST_F(WaylandDesktopTest, PortalClickReachesTheGame) {
 TEST_F(WaylandDesktopTest, ConsentAnswererProgramAnswersTheDialog) {
   ASSERT_TRUE(WaitForWindow(20000).has_value());
   QProcess answerer;
-  answerer.setProgram(Tool("corvane-consent-answerer", CONSENT_ANSWERER_PATH));
+  answerer.setProgram(HelperProgram("corvane-consent-answerer", CONSENT_ANSWERER_PATH));
   answerer.setArguments({"--once"});
   answerer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   answerer.start();
