@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <chrono>
@@ -48,13 +47,6 @@ constexpr const char* kPageTitle = "Shuffle Bump - Pogo.com Games";
 constexpr int kPictureLeft = 40;
 constexpr int kPictureTop = 60;
 
-QString Tool(const char* name, const char* built) {
-  const QString copied = qEnvironmentVariable("CORVANE_WAYLAND_BIN") + '/' + name;
-  if (!qEnvironmentVariableIsEmpty("CORVANE_WAYLAND_BIN") && QFileInfo(copied).isExecutable())
-    return copied;
-  return built;
-}
-
 // Waits for `done`, letting the event loop run; false on time-out.
 bool WaitFor(const std::function<bool()>& done, int ms) {
   QDeadlineTimer deadline(ms);
@@ -86,7 +78,7 @@ class PortalBackendTest : public ::testing::Test {
       shared->failure = "skip: " + why.toStdString();
       return;
     }
-    shared->window.setProgram(Tool("standin-window", STANDIN_WINDOW_PATH));
+    shared->window.setProgram(wayland::HelperProgram("standin-window", STANDIN_WINDOW_PATH));
     shared->window.setArguments({"--port", "0", "--quiet", "--start", "table"});
     shared->window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     shared->window.start();
