@@ -121,7 +121,7 @@ const char* ProblemText(GameProblem problem) {
     case GameProblem::kCoveredByCorvane:
       return "Corvane covers the game";
     case GameProblem::kSharingEnded:
-      return "the shared window is gone, restart Corvane to share it again";
+      return "the shared window is not seen, restart Corvane to share it again";
     case GameProblem::kSharedOnly:
       return "other windows and your hand on the mouse are not seen on Wayland";
   }
@@ -149,8 +149,9 @@ const char* ProblemAdvice(GameProblem problem) {
     case GameProblem::kCoveredByCorvane:
       return "Move Corvane's window beside the game.";
     case GameProblem::kSharingEnded:
-      return "The browser window shared through the desktop portal was closed or its sharing "
-             "stopped: restart Corvane and share the browser window again.";
+      return "The browser window shared through the desktop portal was closed, its sharing "
+             "stopped, or it has sent no picture yet: restart Corvane and share the browser "
+             "window again.";
     case GameProblem::kSharedOnly:
       return "On Wayland Corvane sees only the shared browser window: keep other windows off the "
              "game, answer the game's prompt windows yourself, and stop AutoPlay before you use "

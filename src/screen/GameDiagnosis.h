@@ -29,7 +29,7 @@ enum class GameProblem {
   kCoveredByCorvane,  // the program's own window lies on the game
   // Where the backend sees only the window the user shared (a Wayland
   // desktop through its portal):
-  kSharingEnded,  // the shared window is gone (closed, or sharing stopped)
+  kSharingEnded,  // the shared window is not seen (closed, sharing stopped, no frame yet)
   kSharedOnly,    // all is well, but other windows and the user's hand are not seen
 };
 

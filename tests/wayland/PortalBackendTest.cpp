@@ -79,7 +79,7 @@ class PortalBackendTest : public ::testing::Test {
       return;
     }
     shared->window.setProgram(wayland::HelperProgram("standin-window", STANDIN_WINDOW_PATH));
-    shared->window.setArguments({"--port", "0", "--quiet", "--start", "table"});
+    shared->window.setArguments({"--port", "0", "--quiet", "--start", "table", "--seed", "3"});
     shared->window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     shared->window.start();
     if (!shared->window.waitForStarted(10000) || !shared->window.waitForReadyRead(20000)) {
@@ -111,7 +111,11 @@ class PortalBackendTest : public ::testing::Test {
     }
     std::string openError;
     shared->platform = PortalPlatform::Open({}, &openError);
-    if (!shared->platform) shared->failure = "PortalPlatform::Open: " + openError;
+    if (!shared->platform) {
+      shared->failure = "PortalPlatform::Open: " + openError;
+    } else if (!shared->platform->WaitForFrameAfter(0, 30000)) {
+      shared->failure = "the shared window sent no picture";
+    }
   }
 
   static void TearDownTestSuite() {

@@ -131,10 +131,12 @@ std::unique_ptr<PortalPlatform> PortalPlatform::Open(const PortalOptions& option
   state->stream = PipeWireStream::Open(state->start.pipeWireFd, state->start.node, error);
   state->start.pipeWireFd = -1;  // the stream owns it now
   if (!state->stream) return nullptr;
+  // The first frame normally comes at once; a busy compositor may take a
+  // while, and until it comes the window is not seen (the status line says
+  // so). Only a stream that ended already is a failure.
   const auto first = state->stream->WaitNewer(0, options.firstFrameMs);
-  if (!first) {
-    const std::string why = state->stream->Failure();
-    *error = "The shared window sent no picture" + (why.empty() ? std::string() : ": " + why) + ".";
+  if (!first && !state->stream->IsAlive()) {
+    *error = "The shared window's stream ended at once: " + state->stream->Failure() + ".";
     return nullptr;
   }
   // A new session's first key can be lost on its way (the compositor sets

@@ -53,7 +53,8 @@ struct StreamFrame;
 struct PortalOptions {
   // The file that keeps the portal's restore token; empty: none is kept.
   std::string tokenPath;
-  // How long Open waits for the first frame after the dialog.
+  // How long Open waits for the first frame after the dialog (one that comes
+  // later is taken as well).
   std::uint32_t firstFrameMs = 5000;
 };
 
@@ -67,7 +68,7 @@ class PortalPlatform : public Platform {
 
   // Starts the portal session (showing the desktop's dialog) and the stream.
   // Nullptr and *error set (a text for the user) when the portal is missing,
-  // the user cancelled, or no frame came.
+  // the user cancelled, or the stream ended at once.
   static std::unique_ptr<PortalPlatform> Open(const PortalOptions& options, std::string* error);
   ~PortalPlatform() override;
   PortalPlatform(const PortalPlatform&) = delete;
