@@ -186,6 +186,7 @@ void PlayController::ShowWhyNotFound() {
     if (anchorScale_ == 0.0 && screen_.HasTargetWindow() &&
         failedPolls_ % kScaledSearchEveryPolls == 0) {
       anchorScale_ = screen_.FindScaledAnchor();
+      if (anchorScale_ > 1.0) RetryZoomReset();
     }
     problem = DiagnoseGame(CollectEvidence(screen_, anchorScale_));
   }
@@ -247,7 +248,11 @@ void PlayController::MonitorStep() {
   }
   // A problem shown, the game lost in this scan or AutoPlay running: look
   // at the desktop every poll; else every few polls.
-  if (AutoPlayOn || shownProblem_ != GameProblem::kNone || !screen_.IsAreaLocated() ||
+  // (The standing note of a backend that sees only the shared window is no
+  // problem to watch.)
+  const bool problemShown =
+      shownProblem_ != GameProblem::kNone && shownProblem_ != GameProblem::kSharedOnly;
+  if (AutoPlayOn || problemShown || !screen_.IsAreaLocated() ||
       ++pollsSinceLook_ >= kLookEveryPolls) {
     pollsSinceLook_ = 0;
     shownProblem_ = LocatedProblem(KeepOffTheGame());

@@ -91,6 +91,24 @@ enum class MouseButton { kLeft, kRight };
 // The keys the program sends or reads.
 enum class Key { kControl, kShift, kAlt, kEscape, kDigit0 };
 
+// What a backend can do on its desktop. X11 can do all of it; on a Wayland
+// desktop a backend sees only the window the user shared. Where something is
+// missing, the program says so instead of acting as if it worked.
+struct PlatformAbilities {
+  // Every top-level window and its title can be listed (the game's prompt
+  // windows are found by their titles).
+  bool seesAllWindows = true;
+  // A window can be brought to the front.
+  bool raisesWindows = true;
+  // The real pointer and the user's buttons and keys can be read (the hold
+  // watchdog notices the user's hand).
+  bool seesUserInput = true;
+};
+
+// The class a backend that cannot read window classes gives the window the
+// user picked as the browser window (it is treated as a browser).
+inline constexpr const char* kPickedBrowserClass = "picked-browser-window";
+
 // Local wall-clock time.
 struct LocalDateTime {
   int year = 1970;
@@ -183,6 +201,8 @@ class Platform {
   // True in a Wayland session (WAYLAND_DISPLAY or XDG_SESSION_TYPE say so):
   // there only the windows of X11 clients (XWayland) can be seen and read.
   virtual bool IsWaylandSession() const { return false; }
+  // What this backend can do (everything by default).
+  virtual PlatformAbilities Abilities() const { return {}; }
 
   // ---- Synthetic input ---------------------------------------------------
   // Each call sends one event and returns whether it was sent.

@@ -66,7 +66,11 @@ bool IsPanelOrMenu(WindowType type) {
 }  // namespace
 
 GameProblem DiagnoseGame(const GameEvidence& e) {
+  // A backend that sees only the shared window: the window itself is all
+  // there is to find, and nothing can lie on it in its own picture.
+  const bool sharedOnly = !e.abilities.seesAllWindows;
   if (!e.located) {
+    if (!e.hasTarget && sharedOnly) return GameProblem::kSharingEnded;
     if (!e.hasTarget) {
       return e.waylandSession ? GameProblem::kWaylandBrowser : GameProblem::kNoBrowser;
     }
@@ -94,6 +98,7 @@ GameProblem DiagnoseGame(const GameEvidence& e) {
   // while the game is lost, any of the window counts.
   if (e.own && Hides(*e.own, area, isGame || !e.located)) return GameProblem::kCoveredByCorvane;
   if (!e.located && e.scalingDpi > kUnscaledDpi) return GameProblem::kScaled;
+  if (sharedOnly || !e.abilities.seesUserInput) return GameProblem::kSharedOnly;
   return GameProblem::kNone;
 }
 
@@ -115,6 +120,10 @@ const char* ProblemText(GameProblem problem) {
       return "a window covers the game";
     case GameProblem::kCoveredByCorvane:
       return "Corvane covers the game";
+    case GameProblem::kSharingEnded:
+      return "the shared window is not seen, restart Corvane to share it again";
+    case GameProblem::kSharedOnly:
+      return "other windows and your hand on the mouse are not seen on Wayland";
   }
   return "";
 }
@@ -139,6 +148,14 @@ const char* ProblemAdvice(GameProblem problem) {
       return "Move the window that lies on the game, or bring the browser to the front.";
     case GameProblem::kCoveredByCorvane:
       return "Move Corvane's window beside the game.";
+    case GameProblem::kSharingEnded:
+      return "The browser window shared through the desktop portal was closed, its sharing "
+             "stopped, or it has sent no picture yet: restart Corvane and share the browser "
+             "window again.";
+    case GameProblem::kSharedOnly:
+      return "On Wayland Corvane sees only the shared browser window: keep other windows off the "
+             "game, answer the game's prompt windows yourself, and stop AutoPlay before you use "
+             "the mouse.";
   }
   return "";
 }
@@ -152,6 +169,7 @@ GameEvidence CollectEvidence(const GameScreen& screen, double anchorScale) {
   const Platform& platform = ThePlatform();
   GameEvidence e;
   e.waylandSession = platform.IsWaylandSession();
+  e.abilities = platform.Abilities();
   const WindowId target = screen.BrowserWindow();
   e.hasTarget = target != kNoWindow && platform.IsWindow(target);
   e.located = screen.IsAreaLocated();

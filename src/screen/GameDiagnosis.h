@@ -27,6 +27,10 @@ enum class GameProblem {
   kOffScreen,         // the game lies partly off the screen
   kCovered,           // another window lies on the game
   kCoveredByCorvane,  // the program's own window lies on the game
+  // Where the backend sees only the window the user shared (a Wayland
+  // desktop through its portal):
+  kSharingEnded,  // the shared window is not seen (closed, sharing stopped, no frame yet)
+  kSharedOnly,    // all is well, but other windows and the user's hand are not seen
 };
 
 struct GameEvidence {
@@ -47,6 +51,7 @@ struct GameEvidence {
   int scalingDpi = 0;             // DesktopScalingDpi
   double anchorScale = 0.0;       // scale an anchor was found at; 0: none
   bool zoomResetWaits = false;
+  PlatformAbilities abilities;  // what the backend can see and do
 };
 
 // The reason the evidence points to, the most telling first.

@@ -32,6 +32,9 @@ struct PreviousCall {
   ScreenRect rect{0, 0, 0, 0};
   bool first = true;
   std::uint32_t zoomResetTick = 0;
+  // The zoom reset went out for this target, and was sent again once.
+  bool zoomResetSent = false;
+  bool zoomResetRetried = false;
 };
 PreviousCall previous;
 
@@ -101,10 +104,13 @@ ScreenRect FollowTarget(Platform& platform, WindowId target) {
     GameLocated = false;
     ZoomResetPending = true;
     previous.zoomResetTick = platform.TickCount();
+    previous.zoomResetSent = false;
+    previous.zoomResetRetried = false;
   }
   if (ZoomResetPending && platform.ForegroundWindow() == target &&
       platform.TickCount() - previous.zoomResetTick >= kZoomResetDelayMs) {
     ZoomResetPending = false;
+    previous.zoomResetSent = true;
     ResetBrowserZoom(target);
   }
   previous.target = target;
@@ -121,6 +127,15 @@ Rect NextSearchArea(int W, int H) {
 }
 
 }  // namespace
+
+bool RetryZoomReset() {
+  if (ZoomResetPending || !previous.zoomResetSent || previous.zoomResetRetried) return false;
+  previous.zoomResetRetried = true;
+  ZoomResetPending = true;
+  // Due at once: the delay was waited the first time.
+  previous.zoomResetTick = ThePlatform().TickCount() - kZoomResetDelayMs;
+  return true;
+}
 
 bool ZoomResetWaitsForFront() {
   const Platform& platform = ThePlatform();

@@ -57,6 +57,11 @@ extern Rect BoardPictureRect;
 // The zoom reset of a new browser window is due but waits for that window to
 // come to the front, and has waited for that longer than its delay.
 bool ZoomResetWaitsForFront();
+// The game is still drawn larger after the zoom reset went out (a key can be
+// lost on the way, e.g. the first of a new remote-desktop session): arms it
+// once more for the same window. False when it was not sent yet or was sent
+// again already.
+bool RetryZoomReset();
 
 // The part of the game picture the scan reads and clicks for a layout kind
 // found at `anchor` with `origin`, window coordinates (inclusive).

@@ -220,6 +220,9 @@ WindowId FindChildByText(WindowId parent, const std::string& text, bool caseSens
 
 bool IsBrowserWindow(WindowId window) {
   const std::string cls = Cut(ThePlatform().ClassName(window), kClassBuffer);
+  // The window the user shared as the browser window where classes cannot
+  // be read.
+  if (cls == kPickedBrowserClass) return true;
   for (std::string_view browser : kBrowserClasses) {
     if (Contains(cls, browser)) return true;
   }

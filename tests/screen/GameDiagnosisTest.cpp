@@ -32,6 +32,10 @@ GameEvidence Playable() {
   return e;
 }
 
+// What a backend that sees only the window the user shared can do.
+constexpr PlatformAbilities kSharedWindowOnly{
+    .seesAllWindows = false, .raisesWindows = false, .seesUserInput = false};
+
 // The same window with its game not found (never seen there).
 GameEvidence Lost() {
   GameEvidence e = Playable();
@@ -171,6 +175,28 @@ TEST(GameDiagnosis, EachSituationGivesItsReason) {
               e.above = {ScreenRect{1000, 70, 1100, 170}};
             }),
        GameProblem::kOffScreen},
+      {"shared window, playable",
+       With(Playable(), [](auto& e) { e.abilities = kSharedWindowOnly; }),
+       GameProblem::kSharedOnly},
+      {"shared window gone",
+       With(Lost(),
+            [](auto& e) {
+              e.abilities = kSharedWindowOnly;
+              e.waylandSession = true;
+              e.hasTarget = false;
+              e.target.reset();
+              e.browserSeen = false;
+            }),
+       GameProblem::kSharingEnded},
+      {"shared window, lost without evidence",
+       With(Lost(), [](auto& e) { e.abilities = kSharedWindowOnly; }), GameProblem::kSharedOnly},
+      {"shared window, off-screen comes first",
+       With(Playable(),
+            [](auto& e) {
+              e.abilities = kSharedWindowOnly;
+              e.game = ScreenRect{1000, 70, 1440, 540};
+            }),
+       GameProblem::kOffScreen},
   };
   for (const DiagnosisCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,9 +212,10 @@ TEST(GameDiagnosis, TheStatusLineKeepsItsTextAndAddsTheReason) {
             "Searching for game area - set the browser zoom and display scaling to 100 %");
   EXPECT_EQ(WithReason("searching for game area", GameProblem::kZoomResetWaits),
             "searching for game area - click the game's window once");
-  for (GameProblem p : {GameProblem::kNoBrowser, GameProblem::kWaylandBrowser, GameProblem::kScaled,
-                        GameProblem::kZoomResetWaits, GameProblem::kOffScreen,
-                        GameProblem::kCovered, GameProblem::kCoveredByCorvane}) {
+  for (GameProblem p :
+       {GameProblem::kNoBrowser, GameProblem::kWaylandBrowser, GameProblem::kScaled,
+        GameProblem::kZoomResetWaits, GameProblem::kOffScreen, GameProblem::kCovered,
+        GameProblem::kCoveredByCorvane, GameProblem::kSharingEnded, GameProblem::kSharedOnly}) {
     EXPECT_STRNE(ProblemText(p), "");
     EXPECT_STRNE(ProblemAdvice(p), "");
   }

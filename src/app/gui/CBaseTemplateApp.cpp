@@ -4,6 +4,7 @@
 #include "app/gui/CBaseTemplateApp.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 
 #include "app/gui/CBaseTemplateDlg.h"
@@ -22,13 +23,17 @@ namespace corvane {
 int CBaseTemplateApp::Run(int argc, char** argv, const std::string& templatesFolder) {
   // The desktop comes first: without an X server Qt's xcb platform could
   // not even start to say so.
-  DesktopPlatformChoice choice = ChooseDesktopPlatform();
-  if (!choice.platform) return ReportNoDesktop(argc, argv, choice.error);
+  DesktopPlatformChoice choice =
+      ChooseDesktopPlatform([](WindowId w) { return IsBrowserWindow(w); });
+  if (!choice.platform && !choice.portalPending) {
+    return ReportNoDesktop(argc, argv, choice.error);
+  }
   // Signals end the program without leaving the mouse held.
   InstallExitSignalHandlers();
   // One Corvane per display drives its mouse.
-  InstanceClaim claim =
-      InstanceLock::Claim(UserRuntimeDir(), qEnvironmentVariable("DISPLAY").toStdString());
+  InstanceClaim claim = InstanceLock::Claim(
+      UserRuntimeDir(),
+      qEnvironmentVariable(choice.portalPending ? "WAYLAND_DISPLAY" : "DISPLAY").toStdString());
   if (claim.result != InstanceClaim::Result::kFirst) {
     std::fprintf(stderr, "corvane: %s\n", claim.message.c_str());
     if (claim.result == InstanceClaim::Result::kHandedOver) return 0;
@@ -42,10 +47,19 @@ int CBaseTemplateApp::Run(int argc, char** argv, const std::string& templatesFol
   }
   for (const std::string& problem : pack.problems)
     std::fprintf(stderr, "corvane: templates: %s\n", problem.c_str());
-  // The program reads and drives X11 windows, so its own window must be one
-  // too (under Wayland it runs through XWayland).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // With X11 the program reads and drives X11 windows, so its own window
+  // must be one too (under Wayland it runs through XWayland). With the
+  // desktop portal it is a window of the session's own kind.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !choice.portalPending) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
   QApplication app(argc, argv);
+  // The portal's dialog (share the browser window) needs the event loop.
+  if (choice.portalPending && !OpenPendingPortal(choice, DefaultConfigPath())) {
+    std::fprintf(stderr, "corvane: %s\n", choice.error.c_str());
+    QMessageBox::critical(nullptr, QStringLiteral("Corvane"), QString::fromStdString(choice.error));
+    return 1;
+  }
   // The class name of every window of ours; the window finder skips it and
   // the poll looks for the bug-report window by it.
   QApplication::setApplicationName(QString::fromUtf8(kOwnWindowClass));
