@@ -34,6 +34,10 @@ const char* ProblemName(GameProblem p) {
       return "covered";
     case GameProblem::kCoveredByCorvane:
       return "covered-by-corvane";
+    case GameProblem::kSharingEnded:
+      return "sharing-ended";
+    case GameProblem::kSharedOnly:
+      return "shared-only";
   }
   return "none";
 }
