@@ -277,6 +277,107 @@ std::vector<Match> AllMatches(const Bitmap& shot, const Bitmap& pattern, Rect ar
   return out;
 }
 
+// Channel difference above which two neighbouring pixels form an edge of a
+// picture's outline: any colour change but the slightest. Another game draws
+// the same outlines in other colours, where a change may be weaker or
+// stronger than in ours.
+constexpr int kOutlineStep = 4;
+
+bool IsOutlineEdge(Pixel a, Pixel b) {
+  return std::abs(PixelRed(a) - PixelRed(b)) > kOutlineStep ||
+         std::abs(PixelGreen(a) - PixelGreen(b)) > kOutlineStep ||
+         std::abs(PixelBlue(a) - PixelBlue(b)) > kOutlineStep;
+}
+
+// The outline edges of a picture: for each pixel whether it differs from its
+// right and from its lower neighbour (IsOutlineEdge).
+struct EdgeMap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> right, down;
+
+  explicit EdgeMap(const Bitmap& b)
+      : width(b.Width()),
+        height(b.Height()),
+        right(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+        down(right.size()) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = Index(x, y);
+        right[i] = x + 1 < width && IsOutlineEdge(b.At(x, y), b.At(x + 1, y)) ? 1 : 0;
+        down[i] = y + 1 < height && IsOutlineEdge(b.At(x, y), b.At(x, y + 1)) ? 1 : 0;
+      }
+    }
+  }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+  }
+  int Count() const {
+    int n = 0;
+    for (std::size_t i = 0; i < right.size(); ++i)
+      n += right[i] + down[i];
+    return n;
+  }
+};
+
+// ShapeScore of `pattern` (its edge map `p`, `patternEdges` edges) at the
+// top-left corner (ax, ay) of the shot's edge map `s`; above 1 (not
+// computed to the end) once the edges that differ rule a match out.
+double ShapeScoreFast(const EdgeMap& s, const EdgeMap& p, int patternEdges, int ax, int ay) {
+  // all = inBoth + differing and inBoth <= patternEdges, so a match
+  // (differing <= kShapeTolerance * all) needs differing <= patternEdges / 4.
+  const int limit = static_cast<int>(patternEdges * kShapeTolerance / (1.0 - kShapeTolerance));
+  int differing = 0;
+  int both = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const std::size_t pi = p.Index(x, y);
+      const std::size_t si = s.Index(ax + x, ay + y);
+      const bool lastColumn = x + 1 == p.width;
+      const bool lastRow = y + 1 == p.height;
+      if (!lastColumn) {
+        differing += p.right[pi] != s.right[si] ? 1 : 0;
+        both += p.right[pi] & s.right[si];
+      }
+      if (!lastRow) {
+        differing += p.down[pi] != s.down[si] ? 1 : 0;
+        both += p.down[pi] & s.down[si];
+      }
+    }
+    if (differing > limit) return 1000.0;
+  }
+  const int all = both + differing;
+  return all > 0 ? static_cast<double>(differing) / all / kShapeTolerance : 1000.0;
+}
+
+// Every place in `area` where the outline of `pattern` matches (its share of
+// differing edges, against kShapeTolerance, at most `tolerance`), closest
+// first. The score is that share times kGenerous (the scale of the colour
+// matches), plus a hundredth of the colour difference: of places with the
+// same outline (the two puck faces) the closer colours win. Empty for a
+// picture without an outline.
+std::vector<Match> AllShapeMatches(const Bitmap& shot, const EdgeMap& shotEdges,
+                                   const Bitmap& pattern, Rect area, double tolerance) {
+  std::vector<Match> out;
+  const EdgeMap p(pattern);
+  const int edges = p.Count();
+  if (edges < kMinShapeEdges) return out;
+  area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, shotEdges.width - 1),
+          std::min(area.bottom, shotEdges.height - 1)};
+  for (int y = area.top; y + pattern.Height() - 1 <= area.bottom; ++y) {
+    for (int x = area.left; x + pattern.Width() - 1 <= area.right; ++x) {
+      const double score = ShapeScoreFast(shotEdges, p, edges, x, y);
+      if (score <= tolerance) {
+        out.push_back({{x, y}, score * kGenerous + ScoreAt(shot, pattern, {x, y}) / 100.0});
+      }
+    }
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Match& a, const Match& b) { return a.score < b.score; });
+  return out;
+}
+
 // ---- What one screenshot gave ----------------------------------------------
 
 struct TemplateCut {
@@ -531,7 +632,7 @@ bool Exclusive(int a, int b) {
   return IsPuckCentre(a) == IsPuckCentre(b);
 }
 
-void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
+void CutFixedAndShown(const Bitmap& shot, const std::vector<int>& shows, ShotCuts& result) {
   struct Candidate {
     TemplatePlace place;
     Rect rect;
@@ -549,6 +650,13 @@ void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
       result.cuts.push_back({p.id, r, p.kind});
       continue;
     }
+    // A picture the user says shows goes before any that only matches; when
+    // the user names what shows, nothing else is taken for shown.
+    if (std::find(shows.begin(), shows.end(), p.id) != shows.end()) {
+      shown.push_back({p, r, -1.0});
+      continue;
+    }
+    if (!shows.empty()) continue;
     const Bitmap* t = LoadTemplate(p.id);
     if (t == nullptr) continue;
     const double score = Likeness(shot, *t, {r.left, r.top});
@@ -567,12 +675,30 @@ void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
 
 // Walls, bumpers and pucks, closest matches first. A puck's face is found by
 // its centre piece; the pieces beside it are then matched right around it.
-void CutFound(const Bitmap& shot, ShotCuts& result) {
+// With `byShape` (the user said which screen the shot shows), a picture
+// whose colours match nowhere is looked for by its shape: another game's
+// walls and pucks have the same outlines in other colours.
+//
+// A picture the user says shows (`shows`: the waiting puck's look) goes
+// before every other, so a like picture cannot take its place.
+void CutFound(const Bitmap& shot, bool byShape, const std::vector<int>& shows, ShotCuts& result) {
   struct Candidate {
     int id;
     Rect area;
     Rect rect;
     double score;
+    bool shape;
+  };
+  std::optional<EdgeMap> edges;
+  if (byShape) edges.emplace(shot);
+  // The closest match of `t` in `area`: by colour, else (byShape) by shape.
+  const auto find = [&](const Bitmap& t,
+                        const Rect& area) -> std::pair<std::optional<Match>, bool> {
+    if (auto m = BestMatch(shot, t, area, kGenerous)) return {m, false};
+    if (!edges) return {std::nullopt, false};
+    const std::vector<Match> all = AllShapeMatches(shot, *edges, t, area, 1.0);
+    if (all.empty()) return {std::nullopt, false};
+    return {all.front(), true};
   };
   std::vector<Candidate> candidates;
   for (const TemplatePlace& p : TemplatePlaces()) {
@@ -580,11 +706,12 @@ void CutFound(const Bitmap& shot, ShotCuts& result) {
     const Bitmap* t = LoadTemplate(p.id);
     if (t == nullptr) continue;
     const Rect area = Offset(p.rect, result.origin);
-    const auto m = BestMatch(shot, *t, area, kGenerous);
+    const auto [m, shape] = find(*t, area);
     if (!m) continue;
+    const bool said = std::find(shows.begin(), shows.end(), p.id) != shows.end();
     candidates.push_back(
         {p.id, area, Rect{m->at.x, m->at.y, m->at.x + t->Width() - 1, m->at.y + t->Height() - 1},
-         m->score});
+         said ? -1.0 : m->score, shape});
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -610,7 +737,7 @@ void CutFound(const Bitmap& shot, ShotCuts& result) {
       for (int piece : face.pieces) {
         const Bitmap* t = LoadTemplate(piece);
         if (t == nullptr) continue;
-        if (const auto m = BestMatch(shot, *t, near, kGenerous)) {
+        if (const auto m = find(*t, near).first) {
           result.cuts.push_back(
               {piece,
                {m->at.x, m->at.y, m->at.x + t->Width() - 1, m->at.y + t->Height() - 1},
@@ -621,7 +748,11 @@ void CutFound(const Bitmap& shot, ShotCuts& result) {
     }
     // Every other instance of this wall is taken too.
     const Bitmap& wall = *LoadTemplate(c.id);
-    for (const Match& m : AllMatches(shot, wall, c.area, c.score + kInstanceMargin)) {
+    const std::vector<Match> instances =
+        c.shape
+            ? AllShapeMatches(shot, *edges, wall, c.area, (c.score + kInstanceMargin) / kGenerous)
+            : AllMatches(shot, wall, c.area, c.score + kInstanceMargin);
+    for (const Match& m : instances) {
       taken.push_back(
           {c.id, {m.at.x, m.at.y, m.at.x + wall.Width() - 1, m.at.y + wall.Height() - 1}, m.score});
     }
@@ -723,19 +854,35 @@ void CutDigits(const Bitmap& shot, const char* name, const Rect& field, std::opt
 
 ShotCuts CutShot(const Bitmap& shot, const CutOptions& options) {
   ShotCuts result;
-  std::optional<ScreenGuess> guess = FindGameScreen(shot, options.origin);
-  const std::optional<ScreenGuess> prompt = FindPromptScreen(shot, options.origin);
-  if (!guess || (prompt && prompt->score < guess->score)) guess = prompt;
+  std::optional<ScreenGuess> guess;
+  if (options.screen && options.origin) {
+    // The user says what the shot shows and where: nothing to find.
+    guess = ScreenGuess{*options.screen, *options.origin, 0.0, {}};
+  } else {
+    guess = FindGameScreen(shot, options.origin);
+    const std::optional<ScreenGuess> prompt = FindPromptScreen(shot, options.origin);
+    if (!guess || (prompt && prompt->score < guess->score)) guess = prompt;
+    // A screen other than the one the user names is no answer.
+    if (guess && options.screen && guess->screen != *options.screen) {
+      const bool overTable =
+          guess->screen == TemplateScreen::kTable && LayoutKindOf(*options.screen) == 3;
+      if (overTable) {
+        guess->screen = *options.screen;
+      } else {
+        guess.reset();
+      }
+    }
+  }
   if (!guess) return result;
   result.placed = true;
   result.screen = guess->screen;
   result.origin = guess->origin;
   result.score = guess->score;
-  CutFixedAndShown(shot, result);
+  CutFixedAndShown(shot, options.shows, result);
   const bool panel = std::any_of(result.cuts.begin(), result.cuts.end(),
                                  [](const TemplateCut& c) { return c.id == 211; });
   if (!panel) {
-    CutFound(shot, result);
+    CutFound(shot, options.screen.has_value(), options.shows, result);
   } else {
     // The panel covers most of the table: its walls and pucks are taken
     // from screenshots without it.

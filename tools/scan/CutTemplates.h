@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/Geometry.h"
+#include "screen/TemplatePlaces.h"
 
 namespace corvane::tools {
 
@@ -20,6 +21,14 @@ struct CutOptions {
   std::vector<std::string> shots;
   // The game origin in every screenshot, as the user gives it (--origin).
   std::optional<Point> origin;
+  // What every screenshot shows, as the user says (--screen): the game is
+  // then looked for only as that screen, and with an origin given it is
+  // taken as that screen at that origin without any anchor matching.
+  std::optional<TemplateScreen> screen;
+  // Pictures that show only in some states of their screen (markers, the
+  // game-over bars, the hovered button) that the user says the screenshots
+  // show (--shows): cut at their places whether or not they match.
+  std::vector<int> shows;
   // The numbers the results panel shows (--score, --tokens).
   std::optional<int> score;
   std::optional<int> tokens;
