@@ -135,9 +135,12 @@ TEST_F(SecondLookPack, ThePackHoldsTheSecondLooksPictures) {
   EXPECT_EQ(report.digitSamples, 10);
   // Every picture the cutter took is the second look's own.
   EXPECT_EQ(differing, std::vector<int>{}) << cutterOutput_;
-  // The red puck's face and the bumper are not found by their outlines:
-  // their pieces stay the embedded ones.
-  EXPECT_EQ(missing, (std::vector<int>{182, 183, 186, 191, 192, 193})) << cutterOutput_;
+  // The bumper alone is not cut: the second look draws it with another
+  // outline (a smaller core), so it is found neither by its colours nor by
+  // its outline, and the embedded bumper stays, which matches no bumper of
+  // this game: the table reader does not see bumpers (the engine aims as if
+  // they were open table).
+  EXPECT_EQ(missing, std::vector<int>{191}) << cutterOutput_;
 }
 
 TEST_F(SecondLookPack, WithTheEmbeddedPicturesNoGameIsFound) {

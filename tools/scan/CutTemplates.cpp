@@ -59,6 +59,12 @@ constexpr ColorRef kReaderInk = MakeColorRef(39, 33, 33);
 constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 constexpr std::int32_t kDigitFont = 2001;
 constexpr int kReaderInkTolerance = 25;
+// The game-over screen's fixed colours as the screen reader tests them, and
+// the reader's colour tolerance.
+constexpr Pixel kGameOverDark = MakePixel(33, 33, 33);
+constexpr Pixel kGameOverBlack = MakePixel(0, 0, 0);
+constexpr Pixel kGameOverOrange = MakePixel(255, 150, 0);
+constexpr int kReaderTolerance = 25;
 
 constexpr Pixel kFixedInk = MakePixel(0, 220, 0);
 constexpr Pixel kShownInk = MakePixel(0, 200, 255);
@@ -479,6 +485,15 @@ bool GameOverBarShows(const Bitmap& shot, Point a, const Rect& barRect) {
   const Rect strip{a.x + 35, a.y - 8, a.x + 140, a.y + 10};
   const std::optional<Pixel> button = commonest(strip);
   if (!button || count(*button, strip, 5) < 50) return false;
+  // The screen reader tells the game-over screen by fixed colours that every
+  // game keeps (the button's dark or black face, the orange around it): a
+  // bar without them, such as a prompt window's edge beside its button, is
+  // no game-over screen Corvane could read.
+  if (count(kGameOverDark, strip, 5) < 50 && count(kGameOverBlack, strip, 5) < 50) return false;
+  if (count(kGameOverOrange, {a.x + 20, a.y + 12, a.x + 30, a.y + 28}, kReaderTolerance) < 10 &&
+      count(kGameOverOrange, {a.x + 20, a.y - 23, a.x + 30, a.y - 7}, kReaderTolerance) < 10) {
+    return false;
+  }
   // More of one of the bar's own colours above or below it.
   std::set<Pixel> barColours;
   for (int y = std::max(barRect.top, 0); y <= std::min(barRect.bottom, shot.Height() - 1); ++y) {
@@ -675,9 +690,11 @@ void CutFixedAndShown(const Bitmap& shot, const std::vector<int>& shows, ShotCut
 
 // Walls, bumpers and pucks, closest matches first. A puck's face is found by
 // its centre piece; the pieces beside it are then matched right around it.
-// With `byShape` (the user said which screen the shot shows), a picture
-// whose colours match nowhere is looked for by its shape: another game's
-// walls and pucks have the same outlines in other colours.
+// With `byShape` (the user said which screen the shot shows), pictures are
+// looked for by their outlines instead, of like outlines the closest in
+// colour: another game draws its walls and pucks with the same outlines in
+// other colours, where a loose colour match alone lands on any dark patch.
+// A picture without an outline is still matched by its colours.
 //
 // A picture the user says shows (`shows`: the waiting puck's look) goes
 // before every other, so a like picture cannot take its place.
@@ -691,14 +708,16 @@ void CutFound(const Bitmap& shot, bool byShape, const std::vector<int>& shows, S
   };
   std::optional<EdgeMap> edges;
   if (byShape) edges.emplace(shot);
-  // The closest match of `t` in `area`: by colour, else (byShape) by shape.
+  // The closest match of `t` in `area`: by its outline (byShape, when it
+  // has one), else by its colours.
   const auto find = [&](const Bitmap& t,
                         const Rect& area) -> std::pair<std::optional<Match>, bool> {
-    if (auto m = BestMatch(shot, t, area, kGenerous)) return {m, false};
-    if (!edges) return {std::nullopt, false};
-    const std::vector<Match> all = AllShapeMatches(shot, *edges, t, area, 1.0);
-    if (all.empty()) return {std::nullopt, false};
-    return {all.front(), true};
+    if (edges && EdgeMap(t).Count() >= kMinShapeEdges) {
+      const std::vector<Match> all = AllShapeMatches(shot, *edges, t, area, 1.0);
+      if (all.empty()) return {std::nullopt, true};
+      return {all.front(), true};
+    }
+    return {BestMatch(shot, t, area, kGenerous), false};
   };
   std::vector<Candidate> candidates;
   for (const TemplatePlace& p : TemplatePlaces()) {
@@ -1013,12 +1032,16 @@ int RunCutTemplates(const CutOptions& options, std::FILE* out, std::FILE* err) {
     }
     const ShotCuts cuts = CutShot(shot, options);
     if (!cuts.placed) {
-      std::fprintf(err,
-                   options.origin
-                       ? "corvane-scan: %s: no game screen or prompt window at the given origin\n"
-                       : "corvane-scan: %s: no game origin found (no anchor of the current "
-                         "pack matches, even loosely); give it with --origin X,Y\n",
-                   path.c_str());
+      // (With both --screen and --origin every shot is placed.)
+      const std::string problem =
+          options.screen ? "no " + std::string(ScreenName(*options.screen)) +
+                               " found; give its origin with --origin X,Y"
+          : options.origin
+              ? "no game screen or prompt window at the given origin; say what it shows with "
+                "--screen NAME"
+              : "no game origin found (no anchor of the current pack matches, even loosely); "
+                "give it with --origin X,Y and say what it shows with --screen NAME";
+      std::fprintf(err, "corvane-scan: %s: %s\n", path.c_str(), problem.c_str());
       exitCode = 1;
       continue;
     }
