@@ -13,10 +13,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +26,7 @@
 #include "standin/Prompts.h"
 #include "standin/Screenshots.h"
 #include "standin/Templates.h"
-#include "tools/scan/ScanProgram.h"
+#include "tools/scan/CutPack.h"
 
 namespace corvane {
 namespace {
@@ -47,35 +45,10 @@ class SecondLookPack : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = fs::temp_directory_path() / ("corvane-second-look-" + std::to_string(getpid()));
     fs::remove_all(folder_);
-    fs::create_directories(folder_ / "shots");
-    std::string error;
-    ASSERT_TRUE(standin::WriteScreenshots(standin::UserScreenshots(standin::Look::kSecond),
-                                          (folder_ / "shots").string(), error))
-        << error;
-    // One run of the cutter per screenshot, with what shots.txt says the
-    // screenshot shows; the pack adds up over the runs.
-    std::ifstream list(folder_ / "shots" / "shots.txt");
-    std::string line;
-    while (std::getline(list, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      std::string name, screen, shows;
-      int x = 0, y = 0, score = 0, tokens = 0;
-      fields >> name >> x >> y >> score >> tokens >> screen >> shows;
-      std::vector<std::string> args = {
-          "--cut-templates", Pack(), "--origin", std::to_string(x) + "," + std::to_string(y),
-          "--screen",        screen};
-      if (shows != "-") args.insert(args.end(), {"--shows", shows});
-      if (score >= 0) {
-        args.insert(args.end(),
-                    {"--score", std::to_string(score), "--tokens", std::to_string(tokens)});
-      }
-      args.push_back((folder_ / "shots" / (name + ".png")).string());
-      const ScanRun run = RunScanProgram(args);
-      cutterOutput_ += run.output;
-      ASSERT_EQ(run.exitCode, 0) << name << ":\n" << run.output;
-      ++shots_;
-    }
+    const CutPackResult cut = CutStandinPack(standin::Look::kSecond, folder_);
+    cutterOutput_ = cut.output;
+    shots_ = cut.shots;
+    ASSERT_TRUE(cut.ok) << cut.output;
   }
   static void TearDownTestSuite() {
     std::error_code ec;
