@@ -136,7 +136,11 @@ TEST_F(SecondLookPack, WithThePackAutoPlayPlaysAndCountsAsTheGame) {
   // only through a "Play Again?" window, the fourth on the game-over screen
   // with its anchor in the left third (the ends the counting rules pass
   // over), the others as the game chooses (the results panel first).
-  session.SetFrameHook([&session, &game, opened = -1]() mutable {
+  // A fifth turn of every game opens "Joining Player", "Missing Player" and
+  // "Waiting for Player" in turn.
+  static constexpr PromptKind kFifthTurn[] = {
+      PromptKind::kJoiningPlayer, PromptKind::kMissingPlayer, PromptKind::kWaitingForPlayer};
+  session.SetFrameHook([&session, &game, opened = -1, openedFifth = -1]() mutable {
     const int n = game.GamesFinished();
     JoiningPlayer = n % 2 == 0;
     MissingPlayer = n % 3 != 1;
@@ -150,6 +154,12 @@ TEST_F(SecondLookPack, WithThePackAutoPlayPlaysAndCountsAsTheGame) {
         game.ShotsLeft() == standin::Options{}.shotsPerGame - 2 && opened != n) {
       opened = n;
       game.OpenPrompt(PromptKind::kExtendTurnTime);
+      session.Browser().Sync();
+    }
+    if (game.Screen() == standin::ScreenKind::kTable && game.Phase() == TablePhase::kReady &&
+        game.ShotsLeft() == standin::Options{}.shotsPerGame - 4 && openedFifth != n) {
+      openedFifth = n;
+      game.OpenPrompt(kFifthTurn[n % 3]);
       session.Browser().Sync();
     }
   });
@@ -185,8 +195,8 @@ TEST_F(SecondLookPack, WithThePackAutoPlayPlaysAndCountsAsTheGame) {
   }
   for (const auto& [kind, n] : answered)
     std::printf("%-18s answered %d times\n", Name(kind), n);
-  EXPECT_GT(answered[PromptKind::kPlayAgain], 0);
-  EXPECT_GT(answered[PromptKind::kExtendTurnTime], 0);
+  for (PromptKind kind : standin::kAllPrompts)
+    EXPECT_GT(answered[kind], 0) << Name(kind) << " never answered";
   const rig::AimFigure aim = session.Aim();
   std::printf("%zu games: average score %.2f; aim accuracy %.1f %% of %d shots; %.0f s virtual\n",
               session.Games().size(), session.AverageScore(), 100 * aim.Share(), aim.shots,
