@@ -3,6 +3,7 @@
 
 #include "standin/Screenshots.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
@@ -16,6 +17,10 @@
 namespace corvane::standin {
 
 namespace {
+
+// The bumper: its place in the table shot is given to the cutter, as a user
+// who finds it missing from the pack points at it.
+constexpr int kBumper = 191;
 
 // Resting pucks of the table shots, clear of the walls of level 0.
 constexpr Point kBluePuck{356, 232};
@@ -60,18 +65,25 @@ std::string PromptShotName(PromptKind kind) {
 // `numbers`: the shot shows the score and tokens won.
 template <typename Script>
 Screenshot Shoot(const std::string& name, const char* screen, const char* shows,
-                 const Options& options, Script script, bool numbers = false) {
+                 const Options& options, Script script, bool numbers = false,
+                 const std::vector<int>& placeIds = {}) {
   VirtualDesktop desktop(1024, 768);
   PlatformScope scope(desktop);
   StandinBrowser browser(desktop, options);
   script(browser);
   browser.Sync();
   const GroundTruth truth = browser.Truth();
-  Screenshot shot{name, desktop.CaptureWindow(browser.Window()), truth.origin, -1, -1, screen,
-                  shows};
+  Screenshot shot{
+      name, desktop.CaptureWindow(browser.Window()), truth.origin, -1, -1, screen, shows, ""};
   if (numbers) {
     shot.score = truth.score;
     shot.tokens = truth.tokensWon;
+  }
+  for (const TemplatePlacement& p : truth.placements) {
+    if (std::find(placeIds.begin(), placeIds.end(), p.id) == placeIds.end()) continue;
+    if (!shot.places.empty()) shot.places += ';';
+    shot.places += std::to_string(p.id) + '@' + std::to_string(p.rect.x1 + p.rect.Width() / 2) +
+                   ',' + std::to_string(p.rect.y1 + p.rect.Height() / 2);
   }
   return shot;
 }
@@ -92,8 +104,8 @@ std::vector<Screenshot> UserScreenshots(Look look) {
     b.TheGame().AddPuck(kBluePuck, false);
     b.TheGame().AddPuck(kRedPuck, true);
   };
-  shots.push_back(
-      Shoot("game-table-go", "table", "176", Scripted(look, ScreenKind::kTable), withPucks));
+  shots.push_back(Shoot("game-table-go", "table", "176", Scripted(look, ScreenKind::kTable),
+                        withPucks, false, {kBumper}));
   for (bool red : {false, true})
     shots.push_back(Shoot(red ? "game-table-ready-red" : "game-table-ready-blue", "table",
                           red ? "214" : "178", Scripted(look, ScreenKind::kTable),
@@ -144,7 +156,7 @@ std::vector<Screenshot> UserScreenshots(Look look) {
       if (b.label.x1 < first.x) first = {b.label.x1, b.label.y1};
     }
     shots.push_back({PromptShotName(kind), desktop.CaptureWindow(browser.PromptWindow(kind)), first,
-                     -1, -1, PromptScreenName(kind), ""});
+                     -1, -1, PromptScreenName(kind), "", ""});
   }
   return shots;
 }
@@ -156,12 +168,12 @@ bool WriteScreenshots(const std::vector<Screenshot>& shots, const std::string& f
     error = folder + "/shots.txt: cannot write";
     return false;
   }
-  list << "# name origin-x origin-y score tokens screen shows\n";
+  list << "# name origin-x origin-y score tokens screen shows places\n";
   for (const Screenshot& s : shots) {
     if (!WritePngFile(folder + "/" + s.name + ".png", s.picture, error)) return false;
     list << s.name << ' ' << s.origin.x << ' ' << s.origin.y << ' ' << s.score << ' ' << s.tokens
          << ' ' << (s.screen.empty() ? "-" : s.screen) << ' ' << (s.shows.empty() ? "-" : s.shows)
-         << '\n';
+         << ' ' << (s.places.empty() ? "-" : s.places) << '\n';
   }
   list.flush();
   if (!list) {

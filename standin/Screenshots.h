@@ -31,6 +31,10 @@ struct Screenshot {
   // none).
   std::string screen;
   std::string shows;
+  // Pictures without a place of their own (walls, bumpers, pucks) that the
+  // user points at for the cutter's --place: "ID@X,Y" with the picture's
+  // centre, joined by ';' (empty when none).
+  std::string places;
 };
 
 // The score every game-over shot shows (its tokens won are twice as many).
@@ -49,7 +53,7 @@ std::vector<Screenshot> UserScreenshots(Look look);
 
 // Writes each shot as "<name>.png" into `folder` (which must exist) and a
 // "shots.txt" with one line per shot: name, origin x and y, score, tokens,
-// screen and shows ("-" for none).
+// screen, shows and places ("-" for none).
 // False with a message in `error` on the first failure.
 bool WriteScreenshots(const std::vector<Screenshot>& shots, const std::string& folder,
                       std::string& error);

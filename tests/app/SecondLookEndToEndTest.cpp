@@ -108,12 +108,10 @@ TEST_F(SecondLookPack, ThePackHoldsTheSecondLooksPictures) {
   EXPECT_EQ(report.digitSamples, 10);
   // Every picture the cutter took is the second look's own.
   EXPECT_EQ(differing, std::vector<int>{}) << cutterOutput_;
-  // The bumper alone is not cut: the second look draws it with another
-  // outline (a smaller core), so it is found neither by its colours nor by
-  // its outline, and the embedded bumper stays, which matches no bumper of
-  // this game: the table reader does not see bumpers (the engine aims as if
-  // they were open table).
-  EXPECT_EQ(missing, std::vector<int>{191}) << cutterOutput_;
+  // Every picture is cut; the bumper, which the second look draws with
+  // another outline (a smaller core), only where the user points at it
+  // (--place): it is found neither by its colours nor by its outline.
+  EXPECT_EQ(missing, std::vector<int>{}) << cutterOutput_;
 }
 
 TEST_F(SecondLookPack, WithTheEmbeddedPicturesNoGameIsFound) {

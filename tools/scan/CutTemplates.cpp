@@ -778,6 +778,33 @@ void CutFound(const Bitmap& shot, bool byShape, const std::vector<int>& shows, S
   }
 }
 
+// Walls, bumpers and pucks where the user points (their centres): cut there;
+// a found picture that cannot share the place with it, or another cut of
+// the same id, gives way.
+void CutPlaced(const Bitmap& shot, const std::vector<std::pair<int, Point>>& places,
+               ShotCuts& result) {
+  for (const auto& [id, centre] : places) {
+    const Bitmap* t = LoadTemplate(id);
+    if (t == nullptr) {
+      result.notes.push_back(std::to_string(id) + " has no picture: not cut");
+      continue;
+    }
+    const Rect r{centre.x - t->Width() / 2, centre.y - t->Height() / 2,
+                 centre.x - t->Width() / 2 + t->Width() - 1,
+                 centre.y - t->Height() / 2 + t->Height() - 1};
+    if (!Inside(shot, r)) {
+      result.notes.push_back(std::to_string(id) +
+                             " at the place given lies outside the screenshot");
+      continue;
+    }
+    std::erase_if(result.cuts, [&](const TemplateCut& c) {
+      return c.kind == PlaceKind::kFound &&
+             (c.id == id || (Exclusive(c.id, id) && Overlaps(c.rect, r)));
+    });
+    result.cuts.push_back({id, r, PlaceKind::kFound});
+  }
+}
+
 // ---- Step 4: digits -----------------------------------------------------------
 
 bool IsInk(Pixel p) {
@@ -902,6 +929,7 @@ ShotCuts CutShot(const Bitmap& shot, const CutOptions& options) {
                                  [](const TemplateCut& c) { return c.id == 211; });
   if (!panel) {
     CutFound(shot, options.screen.has_value(), options.shows, result);
+    CutPlaced(shot, options.places, result);
   } else {
     // The panel covers most of the table: its walls and pucks are taken
     // from screenshots without it.

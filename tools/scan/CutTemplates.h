@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Geometry.h"
@@ -29,6 +30,9 @@ struct CutOptions {
   // game-over bars, the hovered button) that the user says the screenshots
   // show (--shows): cut at their places whether or not they match.
   std::vector<int> shows;
+  // Walls, bumpers and pucks the user points at (--place ID@X,Y, X,Y the
+  // picture's centre): cut there, in place of anything found there.
+  std::vector<std::pair<int, Point>> places;
   // The numbers the results panel shows (--score, --tokens).
   std::optional<int> score;
   std::optional<int> tokens;

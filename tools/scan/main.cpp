@@ -27,7 +27,8 @@ void Usage() {
       "       corvane-scan --live [--display :N] [--templates DIR] [--annotate OUT.png] [--seed "
       "N]\n"
       "       corvane-scan --cut-templates OUTDIR [--origin X,Y] [--screen NAME]\n"
-      "                    [--shows ID,...] [--score N] [--tokens N] [--templates DIR] SHOT...\n"
+      "                    [--shows ID,...] [--place ID@X,Y]... [--score N] [--tokens N]\n"
+      "                    [--templates DIR] SHOT...\n"
       "  SCREENSHOT  a BMP or PNG picture of the browser window showing the game\n"
       "  --live      scan the game's window on the X display as Corvane finds and\n"
       "              reads it (sends no input); adds how it was captured and, when\n"
@@ -65,6 +66,8 @@ void Usage() {
       "  --shows ID,...  pictures that show only in some states (missing.txt says\n"
       "                \"when it shows\") that the screenshots show: cut at their\n"
       "                places whether or not they match\n"
+      "  --place ID@X,Y  a wall, bumper or puck that is not found (missing.txt)\n"
+      "                cut with its centre at X,Y of the screenshot; repeatable\n"
       "  --templates DIR  the pack whose anchors find the game (default: the\n"
       "                embedded pictures)\n"
       "  --score N     the score the results panel shows (cuts its digits)\n"
@@ -135,6 +138,17 @@ int CutTemplatesMain(int argc, char** argv) {
         std::fprintf(stderr, "corvane-scan: --shows wants picture ids, e.g. 176,997\n");
         return 2;
       }
+    } else if (arg == "--place" && i + 1 < argc) {
+      const std::string text = argv[++i];
+      const std::size_t at = text.find('@');
+      int id = 0;
+      corvane::Point centre;
+      if (at == std::string::npos || !ParseCount(text.substr(0, at), id) || id == 0 ||
+          !ParsePoint(text.substr(at + 1), centre)) {
+        std::fprintf(stderr, "corvane-scan: --place wants ID@X,Y (e.g. 191@505,395)\n");
+        return 2;
+      }
+      options.places.emplace_back(id, centre);
     } else if (arg == "--templates" && i + 1 < argc) {
       templates = argv[++i];
     } else if ((arg == "--score" || arg == "--tokens") && i + 1 < argc) {

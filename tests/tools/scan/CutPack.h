@@ -5,8 +5,9 @@
 // Makes a template pack as a user makes one: the stand-in's screenshots in a
 // look, written to a folder with their shots.txt, and corvane-scan
 // --cut-templates (CORVANE_SCAN) run once per screenshot with what shots.txt
-// says it shows (--screen, --shows), where (--origin) and which numbers
-// (--score, --tokens). The pack adds up over the runs.
+// says it shows (--screen, --shows), where (--origin), where the pictures
+// the cutter cannot find are (--place) and which numbers (--score,
+// --tokens). The pack adds up over the runs.
 
 #include <filesystem>
 #include <fstream>
@@ -41,13 +42,16 @@ inline CutPackResult CutStandinPack(standin::Look look, const std::filesystem::p
   while (std::getline(list, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string name, screen, shows;
+    std::string name, screen, shows, places;
     int x = 0, y = 0, score = 0, tokens = 0;
-    fields >> name >> x >> y >> score >> tokens >> screen >> shows;
+    fields >> name >> x >> y >> score >> tokens >> screen >> shows >> places;
     std::vector<std::string> args = {"--cut-templates", (folder / "pack").string(),
                                      "--origin",        std::to_string(x) + "," + std::to_string(y),
                                      "--screen",        screen};
     if (shows != "-") args.insert(args.end(), {"--shows", shows});
+    std::istringstream placeList(places == "-" ? "" : places);
+    for (std::string place; std::getline(placeList, place, ';');)
+      args.insert(args.end(), {"--place", place});
     if (score >= 0) {
       args.insert(args.end(),
                   {"--score", std::to_string(score), "--tokens", std::to_string(tokens)});

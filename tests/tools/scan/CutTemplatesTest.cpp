@@ -357,8 +357,9 @@ TEST(CutTemplates, EachScreenTheUserNamesIsCutThere) {
       {"lobby", {994, 995}, {}},
       {"table-ready", {173}, {174}},
       {"table-ready-hover", {174}, {173}},
-      // Walls and both puck faces by their outlines, the GO marker only.
-      {"game-table-go", {157, 176, 187, 188, 213, 224, 179, 185, 192, 193}, {212, 178, 214, 191}},
+      // Walls and both puck faces by their outlines, the bumper where the
+      // user points at it, the GO marker only.
+      {"game-table-go", {157, 176, 187, 188, 213, 224, 179, 185, 192, 193, 191}, {212, 178, 214}},
       {"game-table-ready-blue", {178}, {214, 176, 212}},
       {"game-table-ready-red", {214}, {178}},
       {"game-table-ok", {212}, {176}},
@@ -388,6 +389,9 @@ TEST(CutTemplates, EachScreenTheUserNamesIsCutThere) {
         "--origin",        std::to_string(shot.origin.x) + "," + std::to_string(shot.origin.y),
         "--screen",        shot.screen};
     if (!shot.shows.empty()) args.insert(args.end(), {"--shows", shot.shows});
+    std::istringstream places(shot.places);
+    for (std::string place; std::getline(places, place, ';');)
+      args.insert(args.end(), {"--place", place});
     if (shot.score >= 0) {
       args.insert(args.end(),
                   {"--score", std::to_string(shot.score), "--tokens", std::to_string(shot.tokens)});
@@ -465,6 +469,11 @@ TEST(CutTemplates, ScreenShowsAndTemplatesAreCheckedOnTheCommandLine) {
     run = RunScanProgram({"--cut-templates", out, "--shows", shows, shot}, true);
     EXPECT_EQ(run.exitCode, 2) << shows;
     EXPECT_NE(run.output.find("--shows wants picture ids"), std::string::npos) << run.output;
+  }
+  for (const char* place : {"191", "191@", "x@1,2", "191@1", "0@1,2"}) {
+    run = RunScanProgram({"--cut-templates", out, "--place", place, shot}, true);
+    EXPECT_EQ(run.exitCode, 2) << place;
+    EXPECT_NE(run.output.find("--place wants ID@X,Y"), std::string::npos) << run.output;
   }
   run = RunScanProgram({"--cut-templates", out, "--templates", shots / "none", shot}, true);
   EXPECT_EQ(run.exitCode, 2);
