@@ -783,7 +783,9 @@ void CutFound(const Bitmap& shot, bool byShape, const std::vector<int>& shows, S
 // the same id, gives way.
 void CutPlaced(const Bitmap& shot, const std::vector<std::pair<int, Point>>& places,
                ShotCuts& result) {
-  for (const auto& [id, centre] : places) {
+  for (const std::pair<int, Point>& place : places) {
+    const int id = place.first;
+    const Point centre = place.second;
     const Bitmap* t = LoadTemplate(id);
     if (t == nullptr) {
       result.notes.push_back(std::to_string(id) + " has no picture: not cut");
