@@ -9,13 +9,20 @@
 //    table). Without any, the screenshot is taken for a prompt window: each
 //    window's buttons are matched at their places relative to its first
 //    button, and the closest window wins.
+//    With --screen only that screen counts; with --screen and --origin the
+//    user's word is taken as it is, without matching anything (a game drawn
+//    too differently for its anchors to match even loosely).
 // 2. Pictures with a fixed place are cut there; pictures that show there only
 //    in some states (markers, the bars, the hovered button) when they match
-//    with the generous tolerance; of several at one place, the closest.
+//    with the generous tolerance; of several at one place, the closest. When
+//    the user names the ones shown (--shows), those and only those.
 // 3. Walls, bumpers and pucks are matched over the table reader's areas; the
 //    closest matches are taken first, and a match that overlaps a place
 //    already taken by another wall picture (or by any instance of it) is
 //    passed over, so a wall is never cut as a similar picture of another.
+//    With --screen they are matched by their outlines instead (another game
+//    draws the same outlines in other colours); --place cuts one where the
+//    user points, for a picture whose outline differs too.
 // 4. On the results panel, the score and tokens-won fields are cut into
 //    glyphs as the digit recogniser cuts them. A field is labelled by the
 //    number the user gives (--score, --tokens) or, without one, by the
