@@ -174,6 +174,62 @@ std::string_view ScreenName(TemplateScreen screen) {
   return "unknown screen";
 }
 
+std::string_view ScreenKey(TemplateScreen screen) {
+  switch (screen) {
+    case S::kLobby:
+      return "lobby";
+    case S::kPractice:
+      return "practice";
+    case S::kTable:
+      return "table";
+    case S::kGameOver:
+      return "game-over";
+    case S::kTitle:
+      return "title";
+    case S::kReadyButton:
+      return "ready-button";
+    case S::kResultsPanel:
+      return "results";
+    case S::kGameOverButton:
+      return "game-over-button";
+    case S::kPlayAgainPrompt:
+      return "play-again";
+    case S::kJoiningPlayerPrompt:
+      return "joining-player";
+    case S::kWaitingForPlayerPrompt:
+      return "waiting-for-player";
+    case S::kExtendTurnTimePrompt:
+      return "extend-turn-time";
+    case S::kMissingPlayerPrompt:
+      return "missing-player";
+  }
+  return "unknown";
+}
+
+std::span<const TemplateScreen> AllTemplateScreens() {
+  static constexpr std::array kScreens{S::kLobby,
+                                       S::kPractice,
+                                       S::kTable,
+                                       S::kGameOver,
+                                       S::kTitle,
+                                       S::kReadyButton,
+                                       S::kResultsPanel,
+                                       S::kGameOverButton,
+                                       S::kPlayAgainPrompt,
+                                       S::kJoiningPlayerPrompt,
+                                       S::kWaitingForPlayerPrompt,
+                                       S::kExtendTurnTimePrompt,
+                                       S::kMissingPlayerPrompt};
+  return kScreens;
+}
+
+std::optional<TemplateScreen> ParseTemplateScreen(std::string_view name) {
+  for (TemplateScreen screen : AllTemplateScreens()) {
+    if (name == ScreenKey(screen) || name == ScreenName(screen)) return screen;
+  }
+  return std::nullopt;
+}
+
 int LayoutKindOf(TemplateScreen screen) {
   switch (screen) {
     case S::kLobby:

@@ -17,6 +17,7 @@
 // corner of the window's first button, because the window's frame and
 // location bar differ between browsers.
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,14 @@ std::vector<int> PlacedTemplateIds();
 
 // A short name for messages and missing lists, e.g. "table (layout kind 3)".
 std::string_view ScreenName(TemplateScreen screen);
+// A short name for the command line, e.g. "table", "game-over-button",
+// "play-again".
+std::string_view ScreenKey(TemplateScreen screen);
+// The screen a short name (ScreenKey) or a message name (ScreenName) stands
+// for; nullopt for any other text.
+std::optional<TemplateScreen> ParseTemplateScreen(std::string_view name);
+// Every screen, in declaration order.
+std::span<const TemplateScreen> AllTemplateScreens();
 // The layout kind whose anchor locates the screen; 0 for prompt windows.
 int LayoutKindOf(TemplateScreen screen);
 bool IsPromptScreen(TemplateScreen screen);

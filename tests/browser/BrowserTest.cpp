@@ -31,6 +31,7 @@
 
 #include "app/PlayController.h"
 #include "app/Statistics.h"
+#include "browser/RealTimerHost.h"
 #include "engine/Engine.h"
 #include "input/MoveExecution.h"
 #include "model/TableModel.h"
@@ -55,56 +56,6 @@ constexpr stage::Browser kBrowser = stage::Browser::CORVANE_TEST_BROWSER;
 Rect ToRect(const json& r, int dx, int dy) {
   return {r[0].get<int>() + dx, r[1].get<int>() + dy, r[2].get<int>() + dx, r[3].get<int>() + dy};
 }
-
-// Window timers on the real clock, dispatched where a GUI would dispatch
-// them: in the event loop (RunUntil) and when waiting code pumps messages.
-class RealTimerHost : public TimerHost {
- public:
-  explicit RealTimerHost(std::function<void(int)> handler) : handler_(std::move(handler)) {
-    ThePlatform().SetPumpHook([this] { DispatchDue(); });
-  }
-  ~RealTimerHost() override { ThePlatform().SetPumpHook(nullptr); }
-  RealTimerHost(const RealTimerHost&) = delete;
-  RealTimerHost& operator=(const RealTimerHost&) = delete;
-
-  void StartTimer(int id, std::uint32_t periodMs) override {
-    periodMs = std::max<std::uint32_t>(periodMs, 1);
-    timers_[id] = {periodMs, ThePlatform().TickCount()};
-  }
-  void StopTimer(int id) override { timers_.erase(id); }
-
-  // Fires every due timer once.
-  void DispatchDue() {
-    const std::uint32_t now = ThePlatform().TickCount();
-    std::vector<int> due;
-    for (const auto& [id, t] : timers_)
-      if (now - t.since >= t.period) due.push_back(id);
-    for (int id : due) {
-      const auto it = timers_.find(id);
-      if (it == timers_.end()) continue;  // stopped by an earlier handler
-      it->second.since = now;
-      handler_(id);
-    }
-  }
-  // The event loop until `done` holds or `limit` has passed.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      DispatchDue();
-      if (done()) return true;
-      ThePlatform().Sleep(5);
-    }
-    return done();
-  }
-
- private:
-  struct Timer {
-    std::uint32_t period;
-    std::uint32_t since;
-  };
-  std::function<void(int)> handler_;
-  std::map<int, Timer> timers_;
-};
 
 class BrowserTest : public ::testing::Test {
  protected:

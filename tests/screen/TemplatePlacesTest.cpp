@@ -145,5 +145,18 @@ TEST(TemplatePlaces, EveryScreenHasANameAndALayoutKind) {
   EXPECT_TRUE(PlacesOf(12345).empty());
 }
 
+TEST(TemplatePlaces, ScreenNamesReadBack) {
+  std::set<std::string_view> keys;
+  for (TemplateScreen screen : AllTemplateScreens()) {
+    SCOPED_TRACE(ScreenName(screen));
+    EXPECT_TRUE(keys.insert(ScreenKey(screen)).second);
+    EXPECT_EQ(ParseTemplateScreen(ScreenKey(screen)), screen);
+    EXPECT_EQ(ParseTemplateScreen(ScreenName(screen)), screen);
+  }
+  EXPECT_EQ(keys.size(), 13u);
+  for (const char* bad : {"", "Table", "table ", "layout kind 3", "prompt"})
+    EXPECT_EQ(ParseTemplateScreen(bad), std::nullopt) << bad;
+}
+
 }  // namespace
 }  // namespace corvane

@@ -9,13 +9,20 @@
 //    table). Without any, the screenshot is taken for a prompt window: each
 //    window's buttons are matched at their places relative to its first
 //    button, and the closest window wins.
+//    With --screen only that screen counts; with --screen and --origin the
+//    user's word is taken as it is, without matching anything (a game drawn
+//    too differently for its anchors to match even loosely).
 // 2. Pictures with a fixed place are cut there; pictures that show there only
 //    in some states (markers, the bars, the hovered button) when they match
-//    with the generous tolerance; of several at one place, the closest.
+//    with the generous tolerance; of several at one place, the closest. When
+//    the user names the ones shown (--shows), those and only those.
 // 3. Walls, bumpers and pucks are matched over the table reader's areas; the
 //    closest matches are taken first, and a match that overlaps a place
 //    already taken by another wall picture (or by any instance of it) is
 //    passed over, so a wall is never cut as a similar picture of another.
+//    With --screen they are matched by their outlines instead (another game
+//    draws the same outlines in other colours); --place cuts one where the
+//    user points, for a picture whose outline differs too.
 // 4. On the results panel, the score and tokens-won fields are cut into
 //    glyphs as the digit recogniser cuts them. A field is labelled by the
 //    number the user gives (--score, --tokens) or, without one, by the
@@ -59,6 +66,12 @@ constexpr ColorRef kReaderInk = MakeColorRef(39, 33, 33);
 constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 constexpr std::int32_t kDigitFont = 2001;
 constexpr int kReaderInkTolerance = 25;
+// The game-over screen's fixed colours as the screen reader tests them, and
+// the reader's colour tolerance.
+constexpr Pixel kGameOverDark = MakePixel(33, 33, 33);
+constexpr Pixel kGameOverBlack = MakePixel(0, 0, 0);
+constexpr Pixel kGameOverOrange = MakePixel(255, 150, 0);
+constexpr int kReaderTolerance = 25;
 
 constexpr Pixel kFixedInk = MakePixel(0, 220, 0);
 constexpr Pixel kShownInk = MakePixel(0, 200, 255);
@@ -277,6 +290,107 @@ std::vector<Match> AllMatches(const Bitmap& shot, const Bitmap& pattern, Rect ar
   return out;
 }
 
+// Channel difference above which two neighbouring pixels form an edge of a
+// picture's outline: any colour change but the slightest. Another game draws
+// the same outlines in other colours, where a change may be weaker or
+// stronger than in ours.
+constexpr int kOutlineStep = 4;
+
+bool IsOutlineEdge(Pixel a, Pixel b) {
+  return std::abs(PixelRed(a) - PixelRed(b)) > kOutlineStep ||
+         std::abs(PixelGreen(a) - PixelGreen(b)) > kOutlineStep ||
+         std::abs(PixelBlue(a) - PixelBlue(b)) > kOutlineStep;
+}
+
+// The outline edges of a picture: for each pixel whether it differs from its
+// right and from its lower neighbour (IsOutlineEdge).
+struct EdgeMap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> right, down;
+
+  explicit EdgeMap(const Bitmap& b)
+      : width(b.Width()),
+        height(b.Height()),
+        right(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+        down(right.size()) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = Index(x, y);
+        right[i] = x + 1 < width && IsOutlineEdge(b.At(x, y), b.At(x + 1, y)) ? 1 : 0;
+        down[i] = y + 1 < height && IsOutlineEdge(b.At(x, y), b.At(x, y + 1)) ? 1 : 0;
+      }
+    }
+  }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+  }
+  int Count() const {
+    int n = 0;
+    for (std::size_t i = 0; i < right.size(); ++i)
+      n += right[i] + down[i];
+    return n;
+  }
+};
+
+// ShapeScore of `pattern` (its edge map `p`, `patternEdges` edges) at the
+// top-left corner (ax, ay) of the shot's edge map `s`; above 1 (not
+// computed to the end) once the edges that differ rule a match out.
+double ShapeScoreFast(const EdgeMap& s, const EdgeMap& p, int patternEdges, int ax, int ay) {
+  // all = inBoth + differing and inBoth <= patternEdges, so a match
+  // (differing <= kShapeTolerance * all) needs differing <= patternEdges / 4.
+  const int limit = static_cast<int>(patternEdges * kShapeTolerance / (1.0 - kShapeTolerance));
+  int differing = 0;
+  int both = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const std::size_t pi = p.Index(x, y);
+      const std::size_t si = s.Index(ax + x, ay + y);
+      const bool lastColumn = x + 1 == p.width;
+      const bool lastRow = y + 1 == p.height;
+      if (!lastColumn) {
+        differing += p.right[pi] != s.right[si] ? 1 : 0;
+        both += p.right[pi] & s.right[si];
+      }
+      if (!lastRow) {
+        differing += p.down[pi] != s.down[si] ? 1 : 0;
+        both += p.down[pi] & s.down[si];
+      }
+    }
+    if (differing > limit) return 1000.0;
+  }
+  const int all = both + differing;
+  return all > 0 ? static_cast<double>(differing) / all / kShapeTolerance : 1000.0;
+}
+
+// Every place in `area` where the outline of `pattern` matches (its share of
+// differing edges, against kShapeTolerance, at most `tolerance`), closest
+// first. The score is that share times kGenerous (the scale of the colour
+// matches), plus a hundredth of the colour difference: of places with the
+// same outline (the two puck faces) the closer colours win. Empty for a
+// picture without an outline.
+std::vector<Match> AllShapeMatches(const Bitmap& shot, const EdgeMap& shotEdges,
+                                   const Bitmap& pattern, Rect area, double tolerance) {
+  std::vector<Match> out;
+  const EdgeMap p(pattern);
+  const int edges = p.Count();
+  if (edges < kMinShapeEdges) return out;
+  area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, shotEdges.width - 1),
+          std::min(area.bottom, shotEdges.height - 1)};
+  for (int y = area.top; y + pattern.Height() - 1 <= area.bottom; ++y) {
+    for (int x = area.left; x + pattern.Width() - 1 <= area.right; ++x) {
+      const double score = ShapeScoreFast(shotEdges, p, edges, x, y);
+      if (score <= tolerance) {
+        out.push_back({{x, y}, score * kGenerous + ScoreAt(shot, pattern, {x, y}) / 100.0});
+      }
+    }
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Match& a, const Match& b) { return a.score < b.score; });
+  return out;
+}
+
 // ---- What one screenshot gave ----------------------------------------------
 
 struct TemplateCut {
@@ -378,6 +492,15 @@ bool GameOverBarShows(const Bitmap& shot, Point a, const Rect& barRect) {
   const Rect strip{a.x + 35, a.y - 8, a.x + 140, a.y + 10};
   const std::optional<Pixel> button = commonest(strip);
   if (!button || count(*button, strip, 5) < 50) return false;
+  // The screen reader tells the game-over screen by fixed colours that every
+  // game keeps (the button's dark or black face, the orange around it): a
+  // bar without them, such as a prompt window's edge beside its button, is
+  // no game-over screen Corvane could read.
+  if (count(kGameOverDark, strip, 5) < 50 && count(kGameOverBlack, strip, 5) < 50) return false;
+  if (count(kGameOverOrange, {a.x + 20, a.y + 12, a.x + 30, a.y + 28}, kReaderTolerance) < 10 &&
+      count(kGameOverOrange, {a.x + 20, a.y - 23, a.x + 30, a.y - 7}, kReaderTolerance) < 10) {
+    return false;
+  }
   // More of one of the bar's own colours above or below it.
   std::set<Pixel> barColours;
   for (int y = std::max(barRect.top, 0); y <= std::min(barRect.bottom, shot.Height() - 1); ++y) {
@@ -531,7 +654,7 @@ bool Exclusive(int a, int b) {
   return IsPuckCentre(a) == IsPuckCentre(b);
 }
 
-void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
+void CutFixedAndShown(const Bitmap& shot, const std::vector<int>& shows, ShotCuts& result) {
   struct Candidate {
     TemplatePlace place;
     Rect rect;
@@ -549,6 +672,13 @@ void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
       result.cuts.push_back({p.id, r, p.kind});
       continue;
     }
+    // A picture the user says shows goes before any that only matches; when
+    // the user names what shows, nothing else is taken for shown.
+    if (std::find(shows.begin(), shows.end(), p.id) != shows.end()) {
+      shown.push_back({p, r, -1.0});
+      continue;
+    }
+    if (!shows.empty()) continue;
     const Bitmap* t = LoadTemplate(p.id);
     if (t == nullptr) continue;
     const double score = Likeness(shot, *t, {r.left, r.top});
@@ -567,12 +697,34 @@ void CutFixedAndShown(const Bitmap& shot, ShotCuts& result) {
 
 // Walls, bumpers and pucks, closest matches first. A puck's face is found by
 // its centre piece; the pieces beside it are then matched right around it.
-void CutFound(const Bitmap& shot, ShotCuts& result) {
+// With `byShape` (the user said which screen the shot shows), pictures are
+// looked for by their outlines instead, of like outlines the closest in
+// colour: another game draws its walls and pucks with the same outlines in
+// other colours, where a loose colour match alone lands on any dark patch.
+// A picture without an outline is still matched by its colours.
+//
+// A picture the user says shows (`shows`: the waiting puck's look) goes
+// before every other, so a like picture cannot take its place.
+void CutFound(const Bitmap& shot, bool byShape, const std::vector<int>& shows, ShotCuts& result) {
   struct Candidate {
     int id;
     Rect area;
     Rect rect;
     double score;
+    bool shape;
+  };
+  std::optional<EdgeMap> edges;
+  if (byShape) edges.emplace(shot);
+  // The closest match of `t` in `area`: by its outline (byShape, when it
+  // has one), else by its colours.
+  const auto find = [&](const Bitmap& t,
+                        const Rect& area) -> std::pair<std::optional<Match>, bool> {
+    if (edges && EdgeMap(t).Count() >= kMinShapeEdges) {
+      const std::vector<Match> all = AllShapeMatches(shot, *edges, t, area, 1.0);
+      if (all.empty()) return {std::nullopt, true};
+      return {all.front(), true};
+    }
+    return {BestMatch(shot, t, area, kGenerous), false};
   };
   std::vector<Candidate> candidates;
   for (const TemplatePlace& p : TemplatePlaces()) {
@@ -580,11 +732,12 @@ void CutFound(const Bitmap& shot, ShotCuts& result) {
     const Bitmap* t = LoadTemplate(p.id);
     if (t == nullptr) continue;
     const Rect area = Offset(p.rect, result.origin);
-    const auto m = BestMatch(shot, *t, area, kGenerous);
+    const auto [m, shape] = find(*t, area);
     if (!m) continue;
+    const bool said = std::find(shows.begin(), shows.end(), p.id) != shows.end();
     candidates.push_back(
         {p.id, area, Rect{m->at.x, m->at.y, m->at.x + t->Width() - 1, m->at.y + t->Height() - 1},
-         m->score});
+         said ? -1.0 : m->score, shape});
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -610,7 +763,7 @@ void CutFound(const Bitmap& shot, ShotCuts& result) {
       for (int piece : face.pieces) {
         const Bitmap* t = LoadTemplate(piece);
         if (t == nullptr) continue;
-        if (const auto m = BestMatch(shot, *t, near, kGenerous)) {
+        if (const auto m = find(*t, near).first) {
           result.cuts.push_back(
               {piece,
                {m->at.x, m->at.y, m->at.x + t->Width() - 1, m->at.y + t->Height() - 1},
@@ -621,10 +774,43 @@ void CutFound(const Bitmap& shot, ShotCuts& result) {
     }
     // Every other instance of this wall is taken too.
     const Bitmap& wall = *LoadTemplate(c.id);
-    for (const Match& m : AllMatches(shot, wall, c.area, c.score + kInstanceMargin)) {
+    const std::vector<Match> instances =
+        c.shape
+            ? AllShapeMatches(shot, *edges, wall, c.area, (c.score + kInstanceMargin) / kGenerous)
+            : AllMatches(shot, wall, c.area, c.score + kInstanceMargin);
+    for (const Match& m : instances) {
       taken.push_back(
           {c.id, {m.at.x, m.at.y, m.at.x + wall.Width() - 1, m.at.y + wall.Height() - 1}, m.score});
     }
+  }
+}
+
+// Walls, bumpers and pucks where the user points (their centres): cut there;
+// a found picture that cannot share the place with it, or another cut of
+// the same id, gives way.
+void CutPlaced(const Bitmap& shot, const std::vector<std::pair<int, Point>>& places,
+               ShotCuts& result) {
+  for (const std::pair<int, Point>& place : places) {
+    const int id = place.first;
+    const Point centre = place.second;
+    const Bitmap* t = LoadTemplate(id);
+    if (t == nullptr) {
+      result.notes.push_back(std::to_string(id) + " has no picture: not cut");
+      continue;
+    }
+    const Rect r{centre.x - t->Width() / 2, centre.y - t->Height() / 2,
+                 centre.x - t->Width() / 2 + t->Width() - 1,
+                 centre.y - t->Height() / 2 + t->Height() - 1};
+    if (!Inside(shot, r)) {
+      result.notes.push_back(std::to_string(id) +
+                             " at the place given lies outside the screenshot");
+      continue;
+    }
+    std::erase_if(result.cuts, [&](const TemplateCut& c) {
+      return c.kind == PlaceKind::kFound &&
+             (c.id == id || (Exclusive(c.id, id) && Overlaps(c.rect, r)));
+    });
+    result.cuts.push_back({id, r, PlaceKind::kFound});
   }
 }
 
@@ -723,19 +909,36 @@ void CutDigits(const Bitmap& shot, const char* name, const Rect& field, std::opt
 
 ShotCuts CutShot(const Bitmap& shot, const CutOptions& options) {
   ShotCuts result;
-  std::optional<ScreenGuess> guess = FindGameScreen(shot, options.origin);
-  const std::optional<ScreenGuess> prompt = FindPromptScreen(shot, options.origin);
-  if (!guess || (prompt && prompt->score < guess->score)) guess = prompt;
+  std::optional<ScreenGuess> guess;
+  if (options.screen && options.origin) {
+    // The user says what the shot shows and where: nothing to find.
+    guess = ScreenGuess{*options.screen, *options.origin, 0.0, {}};
+  } else {
+    guess = FindGameScreen(shot, options.origin);
+    const std::optional<ScreenGuess> prompt = FindPromptScreen(shot, options.origin);
+    if (!guess || (prompt && prompt->score < guess->score)) guess = prompt;
+    // A screen other than the one the user names is no answer.
+    if (guess && options.screen && guess->screen != *options.screen) {
+      const bool overTable =
+          guess->screen == TemplateScreen::kTable && LayoutKindOf(*options.screen) == 3;
+      if (overTable) {
+        guess->screen = *options.screen;
+      } else {
+        guess.reset();
+      }
+    }
+  }
   if (!guess) return result;
   result.placed = true;
   result.screen = guess->screen;
   result.origin = guess->origin;
   result.score = guess->score;
-  CutFixedAndShown(shot, result);
+  CutFixedAndShown(shot, options.shows, result);
   const bool panel = std::any_of(result.cuts.begin(), result.cuts.end(),
                                  [](const TemplateCut& c) { return c.id == 211; });
   if (!panel) {
-    CutFound(shot, result);
+    CutFound(shot, options.screen.has_value(), options.shows, result);
+    CutPlaced(shot, options.places, result);
   } else {
     // The panel covers most of the table: its walls and pucks are taken
     // from screenshots without it.
@@ -866,12 +1069,16 @@ int RunCutTemplates(const CutOptions& options, std::FILE* out, std::FILE* err) {
     }
     const ShotCuts cuts = CutShot(shot, options);
     if (!cuts.placed) {
-      std::fprintf(err,
-                   options.origin
-                       ? "corvane-scan: %s: no game screen or prompt window at the given origin\n"
-                       : "corvane-scan: %s: no game origin found (no anchor of the current "
-                         "pack matches, even loosely); give it with --origin X,Y\n",
-                   path.c_str());
+      // (With both --screen and --origin every shot is placed.)
+      const std::string problem =
+          options.screen ? "no " + std::string(ScreenName(*options.screen)) +
+                               " found; give its origin with --origin X,Y"
+          : options.origin
+              ? "no game screen or prompt window at the given origin; say what it shows with "
+                "--screen NAME"
+              : "no game origin found (no anchor of the current pack matches, even loosely); "
+                "give it with --origin X,Y and say what it shows with --screen NAME";
+      std::fprintf(err, "corvane-scan: %s: %s\n", path.c_str(), problem.c_str());
       exitCode = 1;
       continue;
     }

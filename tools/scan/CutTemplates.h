@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Geometry.h"
+#include "screen/TemplatePlaces.h"
 
 namespace corvane::tools {
 
@@ -20,6 +22,17 @@ struct CutOptions {
   std::vector<std::string> shots;
   // The game origin in every screenshot, as the user gives it (--origin).
   std::optional<Point> origin;
+  // What every screenshot shows, as the user says (--screen): the game is
+  // then looked for only as that screen, and with an origin given it is
+  // taken as that screen at that origin without any anchor matching.
+  std::optional<TemplateScreen> screen;
+  // Pictures that show only in some states of their screen (markers, the
+  // game-over bars, the hovered button) that the user says the screenshots
+  // show (--shows): cut at their places whether or not they match.
+  std::vector<int> shows;
+  // Walls, bumpers and pucks the user points at (--place ID@X,Y, X,Y the
+  // picture's centre): cut there, in place of anything found there.
+  std::vector<std::pair<int, Point>> places;
   // The numbers the results panel shows (--score, --tokens).
   std::optional<int> score;
   std::optional<int> tokens;

@@ -5,6 +5,7 @@
 // of a browser window (BMP or PNG), or with --live the game window on the
 // current X display, scans it as the program scans the game window, and
 // prints what it found as JSON.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -25,8 +26,9 @@ void Usage() {
       "usage: corvane-scan [--templates DIR] [--annotate OUT.png] [--seed N] SCREENSHOT\n"
       "       corvane-scan --live [--display :N] [--templates DIR] [--annotate OUT.png] [--seed "
       "N]\n"
-      "       corvane-scan --cut-templates OUTDIR [--origin X,Y] [--score N] [--tokens N]\n"
-      "                    SHOT...\n"
+      "       corvane-scan --cut-templates OUTDIR [--origin X,Y] [--screen NAME]\n"
+      "                    [--shows ID,...] [--place ID@X,Y]... [--score N] [--tokens N]\n"
+      "                    [--templates DIR] SHOT...\n"
       "  SCREENSHOT  a BMP or PNG picture of the browser window showing the game\n"
       "  --live      scan the game's window on the X display as Corvane finds and\n"
       "              reads it (sends no input); adds how it was captured and, when\n"
@@ -51,6 +53,23 @@ void Usage() {
       "  OUTDIR stay unless a new cut replaces them, so several runs add up.\n"
       "  --origin X,Y  the game origin in the screenshots, when it is not found\n"
       "                (a prompt window: the top-left corner of its first button)\n"
+      "  --screen NAME what the screenshots show, when the pack's anchors do not\n"
+      "                tell it: title, lobby, ready-button, table, practice,\n"
+      "                game-over, game-over-button, results, play-again,\n"
+      "                joining-player, waiting-for-player, extend-turn-time or\n"
+      "                missing-player. With --origin every picture of that screen\n"
+      "                is cut at its place without matching anything, and walls,\n"
+      "                bumpers and pucks are also looked for by their outlines.\n"
+      "                --origin and --screen hold for every SHOT of the run: when\n"
+      "                the screenshots differ, run once per screenshot (the pack\n"
+      "                adds up over the runs).\n"
+      "  --shows ID,...  pictures that show only in some states (missing.txt says\n"
+      "                \"when it shows\") that the screenshots show: cut at their\n"
+      "                places whether or not they match\n"
+      "  --place ID@X,Y  a wall, bumper or puck that is not found (missing.txt)\n"
+      "                cut with its centre at X,Y of the screenshot; repeatable\n"
+      "  --templates DIR  the pack whose anchors find the game (default: the\n"
+      "                embedded pictures)\n"
       "  --score N     the score the results panel shows (cuts its digits)\n"
       "  --tokens N    the tokens won it shows; without these the digits are cut\n"
       "                only when the current digit samples read them all\n"
@@ -79,9 +98,23 @@ bool ParseCount(const std::string& text, int& out) {
   return true;
 }
 
+// "ID,ID,..." as picture ids.
+bool ParseIds(const std::string& text, std::vector<int>& out) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    int id = 0;
+    if (!ParseCount(text.substr(start, end - start), id) || id == 0) return false;
+    out.push_back(id);
+    start = end + 1;
+  }
+  return !out.empty();
+}
+
 // corvane-scan --cut-templates OUTDIR [options] SHOT...
 int CutTemplatesMain(int argc, char** argv) {
   corvane::tools::CutOptions options;
+  std::string templates;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--cut-templates" && i + 1 < argc && options.outDir.empty()) {
@@ -93,6 +126,31 @@ int CutTemplatesMain(int argc, char** argv) {
         return 2;
       }
       options.origin = p;
+    } else if (arg == "--screen" && i + 1 < argc) {
+      options.screen = corvane::ParseTemplateScreen(argv[++i]);
+      if (!options.screen) {
+        std::fprintf(stderr, "corvane-scan: --screen: unknown screen \"%s\" (see --help)\n",
+                     argv[i]);
+        return 2;
+      }
+    } else if (arg == "--shows" && i + 1 < argc) {
+      if (!ParseIds(argv[++i], options.shows)) {
+        std::fprintf(stderr, "corvane-scan: --shows wants picture ids, e.g. 176,997\n");
+        return 2;
+      }
+    } else if (arg == "--place" && i + 1 < argc) {
+      const std::string text = argv[++i];
+      const std::size_t at = text.find('@');
+      int id = 0;
+      corvane::Point centre;
+      if (at == std::string::npos || !ParseCount(text.substr(0, at), id) || id == 0 ||
+          !ParsePoint(text.substr(at + 1), centre)) {
+        std::fprintf(stderr, "corvane-scan: --place wants ID@X,Y (e.g. 191@505,395)\n");
+        return 2;
+      }
+      options.places.emplace_back(id, centre);
+    } else if (arg == "--templates" && i + 1 < argc) {
+      templates = argv[++i];
     } else if ((arg == "--score" || arg == "--tokens") && i + 1 < argc) {
       int n = 0;
       if (!ParseCount(argv[++i], n)) {
@@ -110,6 +168,16 @@ int CutTemplatesMain(int argc, char** argv) {
   if (options.outDir.empty() || options.shots.empty()) {
     Usage();
     return 2;
+  }
+  if (!templates.empty()) {
+    if (!corvane::HoldsTemplatePack(templates)) {
+      std::fprintf(stderr, "corvane-scan: --templates %s: no template pack there\n",
+                   templates.c_str());
+      return 2;
+    }
+    const corvane::TemplatePackReport pack = corvane::LoadTemplatePack(templates);
+    for (const std::string& problem : pack.problems)
+      std::fprintf(stderr, "corvane-scan: templates: %s\n", problem.c_str());
   }
   return corvane::tools::RunCutTemplates(options, stdout, stderr);
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "screen/TemplatePlaces.h"
 #include "standin/Game.h"
 #include "standin/Prompts.h"
+#include "standin/Screenshots.h"
 #include "standin/StandinBrowser.h"
+#include "standin/Templates.h"
 #include "tools/scan/ScanProgram.h"
 
 namespace corvane {
@@ -335,6 +338,153 @@ TEST(CutTemplates, BadFilesAndFoldersAreReportedClearly) {
   run = RunScanProgram({"--help"}, true);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.output.find("--cut-templates OUTDIR"), std::string::npos);
+}
+
+// A game whose pictures are not ours (the stand-in's second look): the
+// embedded anchors find none of its screens, so the user says what each
+// screenshot shows (--screen, --shows) and where (--origin), one run per
+// screenshot. Each run cuts that screen's pictures, each equal to the second
+// look's own, and none that the screen does not show.
+TEST(CutTemplates, EachScreenTheUserNamesIsCutThere) {
+  struct Case {
+    const char* shot;
+    std::vector<int> cut;     // among the pictures cut
+    std::vector<int> notCut;  // not cut
+    int digits = 0;           // digit samples written
+  };
+  const Case cases[] = {
+      {"title", {171, 172}, {}},
+      {"lobby", {994, 995}, {}},
+      {"table-ready", {173}, {174}},
+      {"table-ready-hover", {174}, {173}},
+      // Walls and both puck faces by their outlines, the bumper where the
+      // user points at it, the GO marker only.
+      {"game-table-go", {157, 176, 187, 188, 213, 224, 179, 185, 192, 193, 191}, {212, 178, 214}},
+      {"game-table-ready-blue", {178}, {214, 176, 212}},
+      {"game-table-ready-red", {214}, {178}},
+      {"game-table-ok", {212}, {176}},
+      {"practice-table", {177}, {}},
+      {"game-over-button", {998}, {157, 997, 996}},
+      {"game-over-screen-997", {997}, {998, 996}},
+      {"game-over-results", {211}, {}, 3},
+      {"prompt-joining-player", {215, 216}, {}},
+      {"prompt-missing-player", {220, 221}, {}},
+  };
+  std::map<int, Bitmap> truth;
+  for (standin::CutTemplate& t : standin::CutAllTemplates(standin::Look::kSecond))
+    truth[t.id] = std::move(t.picture);
+  TempFolder shots("second-shots");
+  std::map<std::string, standin::Screenshot> byName;
+  for (standin::Screenshot& shot : standin::UserScreenshots(standin::Look::kSecond)) {
+    Save(shot.picture, shots / (shot.name + ".png"));
+    byName[shot.name] = std::move(shot);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    ASSERT_EQ(byName.count(c.shot), 1u);
+    const standin::Screenshot& shot = byName[c.shot];
+    TempFolder pack(std::string("second-") + c.shot);
+    std::vector<std::string> args = {
+        "--cut-templates", pack.Path().string(),
+        "--origin",        std::to_string(shot.origin.x) + "," + std::to_string(shot.origin.y),
+        "--screen",        shot.screen};
+    if (!shot.shows.empty()) args.insert(args.end(), {"--shows", shot.shows});
+    std::istringstream places(shot.places);
+    for (std::string place; std::getline(places, place, ';');)
+      args.insert(args.end(), {"--place", place});
+    if (shot.score >= 0) {
+      args.insert(args.end(),
+                  {"--score", std::to_string(shot.score), "--tokens", std::to_string(shot.tokens)});
+    }
+    args.push_back(shots / (std::string(c.shot) + ".png"));
+    const ScanRun run = RunScanProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (int id : c.cut) {
+      SCOPED_TRACE(testing::Message() << "template " << id);
+      Bitmap cut;
+      std::string error;
+      ASSERT_TRUE(ReadBmpFile(pack / (std::to_string(id) + ".bmp"), cut, error)) << run.output;
+      EXPECT_TRUE(SamePixels(cut, truth[id]));
+    }
+    for (int id : c.notCut)
+      EXPECT_FALSE(fs::exists(pack / (std::to_string(id) + ".bmp"))) << id << "\n" << run.output;
+    int digits = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(pack.Path()))
+      digits += e.path().filename().string().starts_with("digit-") ? 1 : 0;
+    EXPECT_EQ(digits, c.digits);
+  }
+}
+
+// Without --screen a prompt window of the second look is no screen at all:
+// its edge beside a button is not taken for the game-over bar.
+TEST(CutTemplates, APromptWindowIsNotTakenForTheGameOverScreen) {
+  TempFolder shots("prompts");
+  TempFolder pack("prompts-pack");
+  for (const standin::Screenshot& shot : standin::UserScreenshots(standin::Look::kSecond)) {
+    if (!shot.name.starts_with("prompt-")) continue;
+    SCOPED_TRACE(shot.name);
+    Save(shot.picture, shots / (shot.name + ".png"));
+    const ScanRun run =
+        RunScanProgram({"--cut-templates", pack.Path().string(), shots / (shot.name + ".png")});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.find(", origin"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cut 0 pictures"), std::string::npos) << run.output;
+  }
+}
+
+// --templates: the anchors of a pack find the game the embedded ones do not.
+TEST(CutTemplates, ThePackGivenFindsItsGame) {
+  TempFolder shots("pack-given");
+  TempFolder first("pack-given-first");
+  TempFolder second("pack-given-second");
+  for (const standin::Screenshot& shot : standin::UserScreenshots(standin::Look::kSecond)) {
+    if (shot.name != "title") continue;
+    Save(shot.picture, shots / "title.png");
+    const std::string origin = std::to_string(shot.origin.x) + "," + std::to_string(shot.origin.y);
+    ASSERT_EQ(RunScanProgram({"--cut-templates", first.Path().string(), "--origin", origin,
+                              "--screen", "title", shots / "title.png"})
+                  .exitCode,
+              0);
+    // Found by itself with the pack just made; not with the embedded pictures.
+    ScanRun run = RunScanProgram({"--cut-templates", second.Path().string(), "--templates",
+                                  first.Path().string(), shots / "title.png"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("title screen (layout kind 5), origin " + origin), std::string::npos)
+        << run.output;
+    run = RunScanProgram({"--cut-templates", second.Path().string(), shots / "title.png"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+  }
+}
+
+TEST(CutTemplates, ScreenShowsAndTemplatesAreCheckedOnTheCommandLine) {
+  TempFolder shots("screen-args");
+  TempFolder pack("screen-args-pack");
+  Save(At(ScreenKind::kTitle).Render(), shots / "title.png");
+  const std::string shot = shots / "title.png";
+  const std::string out = pack.Path().string();
+  ScanRun run = RunScanProgram({"--cut-templates", out, "--screen", "bridge", shot}, true);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("unknown screen \"bridge\""), std::string::npos) << run.output;
+  for (const char* shows : {"x", "176,", "0", ""}) {
+    run = RunScanProgram({"--cut-templates", out, "--shows", shows, shot}, true);
+    EXPECT_EQ(run.exitCode, 2) << shows;
+    EXPECT_NE(run.output.find("--shows wants picture ids"), std::string::npos) << run.output;
+  }
+  for (const char* place : {"191", "191@", "x@1,2", "191@1", "0@1,2"}) {
+    run = RunScanProgram({"--cut-templates", out, "--place", place, shot}, true);
+    EXPECT_EQ(run.exitCode, 2) << place;
+    EXPECT_NE(run.output.find("--place wants ID@X,Y"), std::string::npos) << run.output;
+  }
+  run = RunScanProgram({"--cut-templates", out, "--templates", shots / "none", shot}, true);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("no template pack there"), std::string::npos) << run.output;
+  // The screen named, as its message name too, is the only answer.
+  run = RunScanProgram({"--cut-templates", out, "--screen", "lobby", shot}, true);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("no lobby (layout kind 1) found"), std::string::npos) << run.output;
+  run = RunScanProgram({"--cut-templates", out, "--screen", "title screen (layout kind 5)", shot});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  ExpectCutEqualsEmbedded(pack, 171);
 }
 
 }  // namespace
