@@ -31,15 +31,14 @@ constexpr int kHeight = 1024;
 // A desktop whose screen is a prepared picture: capture is one copy of it.
 class PictureDesktop : public VirtualDesktop {
  public:
-  PictureDesktop() : VirtualDesktop(kWidth + 1, kHeight + 1) {}
+  // A window's capture reads the prepared screen too (not the window's own
+  // surface, which stays empty here).
+  PictureDesktop() : VirtualDesktop(kWidth + 1, kHeight + 1) {
+    SetWindowCapture(VirtualCapture::kScreen);
+  }
   Bitmap CaptureScreen(int x, int y, int width, int height) const override {
     if (x == 0 && y == 0 && width == picture.Width() && height == picture.Height()) return picture;
     return picture.Copy(x, y, width, height);
-  }
-  // A window's capture reads the prepared screen too (not the window's own
-  // surface, which stays empty here).
-  Bitmap CaptureWindow(WindowId w, int margin) const override {
-    return Platform::CaptureWindow(w, margin);
   }
   Bitmap picture;
 };
