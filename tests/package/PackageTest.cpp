@@ -321,17 +321,18 @@ QSet<QString> PkgConfigClosure(QStringList modules) {
   return seen;
 }
 
-// The program alone: configured where pkg-config knows only xcb and CMake
-// may not find GoogleTest, Google Benchmark or nlohmann-json, it needs
-// nothing else, and its build has no tool, test or stand-in.
-TEST(ProgramOnlyBuild, NeedsOnlyQtAndXcb) {
+// The program alone: configured where pkg-config knows only xcb and
+// PipeWire (the Wayland backend's window stream) and CMake may not find
+// GoogleTest, Google Benchmark or nlohmann-json, it needs nothing else, and
+// its build has no tool, test or stand-in.
+TEST(ProgramOnlyBuild, NeedsOnlyQtXcbAndPipeWire) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString pcdir = dir.filePath(QStringLiteral("pkgconfig"));
   ASSERT_TRUE(QDir().mkpath(pcdir));
-  for (const QString& module :
-       PkgConfigClosure({QStringLiteral("xcb"), QStringLiteral("xcb-xtest"),
-                         QStringLiteral("xcb-shm"), QStringLiteral("xcb-composite")})) {
+  for (const QString& module : PkgConfigClosure(
+           {QStringLiteral("xcb"), QStringLiteral("xcb-xtest"), QStringLiteral("xcb-shm"),
+            QStringLiteral("xcb-composite"), QStringLiteral("libpipewire-0.3")})) {
     const Output where =
         RunCommand(QStringLiteral("pkg-config"), {QStringLiteral("--variable=pcfiledir"), module});
     ASSERT_EQ(where.code, 0) << module.toStdString();

@@ -39,8 +39,8 @@ std::size_t KeyIndex(Key k) {
   return static_cast<std::size_t>(k);
 }
 
-// Between the first motion of a session and its repetition.
-constexpr std::uint32_t kFirstMotionGapMs = 20;
+// Between a motion and its repetition.
+constexpr std::uint32_t kRepeatedMotionGapMs = 20;
 
 constexpr std::array<Key, 5> kAllKeys = {Key::kControl, Key::kShift, Key::kAlt, Key::kEscape,
                                          Key::kDigit0};
@@ -312,7 +312,7 @@ bool PortalPlatform::MoveCursor(ScreenPoint p) {
   // goes twice (to the same place, so a second arrival changes nothing).
   if (!s_->moved && s_->session->PointerMotionAbsolute(s_->start.node, at->x, at->y)) {
     s_->moved = true;
-    Sleep(kFirstMotionGapMs);
+    Sleep(kRepeatedMotionGapMs);
   }
   if (!s_->session->PointerMotionAbsolute(s_->start.node, at->x, at->y)) return false;
   s_->cursor = {static_cast<int>(at->x), static_cast<int>(at->y)};
@@ -321,6 +321,13 @@ bool PortalPlatform::MoveCursor(ScreenPoint p) {
 
 bool PortalPlatform::ButtonDown(MouseButton b) {
   if (!s_->Alive() || !s_->start.pointer) return false;
+  // A motion lost on its way would put the press where the pointer was
+  // before: the last place goes once more first (arriving twice changes
+  // nothing).
+  if (s_->moved) {
+    s_->session->PointerMotionAbsolute(s_->start.node, s_->cursor.x, s_->cursor.y);
+    Sleep(kRepeatedMotionGapMs);
+  }
   if (!s_->session->PointerButton(EvdevButton(b), true)) return false;
   s_->buttons[ButtonIndex(b)] = true;
   return true;

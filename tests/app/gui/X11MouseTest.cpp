@@ -383,7 +383,8 @@ TEST_F(X11ProgramTest, OneCorvanePerDisplay) {
 }
 
 // Without any display, not even a Wayland compositor that answers, the
-// program says why and ends with code 1; it does not abort.
+// program says why (neither the portal nor X11 can be reached) and ends with
+// code 1; it does not abort.
 TEST(X11Program, AWaylandSessionWithoutAnyCompositorSaysWhyAndEnds) {
   QTemporaryDir runtime;
   int out[2];
@@ -402,7 +403,9 @@ TEST(X11Program, AWaylandSessionWithoutAnyCompositorSaysWhyAndEnds) {
   int status = -1;
   waitpid(program, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n" << text;
-  EXPECT_NE(text.find("corvane: Corvane needs X11"), std::string::npos) << text;
+  EXPECT_NE(text.find("corvane: Corvane can reach neither"), std::string::npos) << text;
+  EXPECT_NE(text.find("desktop portal"), std::string::npos) << text;
+  EXPECT_NE(text.find("Corvane needs X11"), std::string::npos) << text;
 }
 
 }  // namespace
