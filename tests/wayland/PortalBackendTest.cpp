@@ -113,9 +113,21 @@ class PortalBackendTest : public ::testing::Test {
     shared->platform = PortalPlatform::Open({}, &openError);
     if (!shared->platform) {
       shared->failure = "PortalPlatform::Open: " + openError;
-    } else if (!shared->platform->WaitForFrameAfter(0, 30000)) {
+    } else if (!WaitForWindowPicture()) {
       shared->failure = "the shared window sent no picture";
     }
+  }
+
+  // Frames come on damage only, and the first may be black (the window not
+  // yet drawn into it) or, on a busy machine, none at all: a new game makes
+  // the window paint again until a frame shows it.
+  static bool WaitForWindowPicture() {
+    for (int waited = 0; waited < 30000; waited += 3000) {
+      if (WaitFor([] { return shared->platform->IsWindow(PortalPlatform::kSharedWindow); }, 3000))
+        return true;
+      Control("do=newgame");
+    }
+    return false;
   }
 
   static void TearDownTestSuite() {

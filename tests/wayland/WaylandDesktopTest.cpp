@@ -170,9 +170,18 @@ TEST_F(WaylandDesktopTest, PortalSessionStartsWithoutUser) {
   std::uint64_t number = 0;
   int differing = -1;
   // Frames come on damage only: the first frames may show the window before
-  // it drew; wait (up to 20 s) for one that shows the picture.
-  while (differing != 0 && reader.WaitFrame(number, 20000, &frame, &number)) {
-    differing = DifferingPixels(frame, kPictureAt, expected);
+  // it drew, and on a busy machine the stream can start after the window's
+  // last paint and send nothing. Wait for a frame that shows the picture; a
+  // quiet spell is ended by a trip to the lobby and back (the title is drawn
+  // again, unchanged).
+  for (int waited = 0; differing != 0 && waited < 30; waited += 3) {
+    while (differing != 0 && reader.WaitFrame(number, 3000, &frame, &number))
+      differing = DifferingPixels(frame, kPictureAt, expected);
+    if (differing != 0) {
+      Http("POST", "/control?do=goto&screen=1");
+      QThread::msleep(200);
+      Http("POST", "/control?do=goto&screen=0");
+    }
   }
   ASSERT_FALSE(frame.isNull()) << "no frame from the window stream";
   EXPECT_EQ(differing, 0) << "of the game picture's pixels in a " << frame.width() << "x"
