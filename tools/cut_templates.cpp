@@ -12,6 +12,7 @@
 // cutter. --look draws the game in another look (default standard).
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "image/CxImage.h"
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty() || (scenes && shots)) return Usage();
+  // The output folder is made when it does not exist yet.
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    std::fprintf(stderr, "cannot make the folder %s: %s\n", folder.c_str(), made.message().c_str());
+    return 1;
+  }
   int failures = 0, written = 0;
   if (shots) {
     const std::vector<corvane::standin::Screenshot> set = corvane::standin::UserScreenshots(look);
