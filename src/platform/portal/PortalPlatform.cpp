@@ -3,16 +3,12 @@
 
 #include "platform/portal/PortalPlatform.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <ctime>
-#include <thread>
 
+#include "platform/SystemClock.h"
 #include "platform/portal/PipeWireStream.h"
 #include "platform/portal/PortalSession.h"
 #include "platform/portal/RestoreToken.h"
@@ -369,29 +365,15 @@ bool PortalPlatform::IsKeyHeld(Key k) const {
 // ---- Time ------------------------------------------------------------------
 
 std::uint32_t PortalPlatform::TickCount() const {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  return SystemTickCount();
 }
 
 void PortalPlatform::Sleep(std::uint32_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  SystemSleep(ms);
 }
 
 LocalDateTime PortalPlatform::LocalTime() const {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  LocalDateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
-  t.millisecond = static_cast<int>(now.tv_nsec / 1'000'000);
-  return t;
+  return SystemLocalTime();
 }
 
 }  // namespace corvane

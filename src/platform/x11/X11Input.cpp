@@ -2,13 +2,11 @@
 // Copyright (C) 2026 The Corvane developers
 
 // Synthetic input through XTest, the pointer and keyboard state, and time.
-#include <time.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
+#include "platform/SystemClock.h"
 #include "platform/x11/X11State.h"
 
 namespace corvane {
@@ -193,29 +191,15 @@ bool X11Platform::ButtonsSwapped() const {
 // ---- Time ---------------------------------------------------------------------------
 
 std::uint32_t X11Platform::TickCount() const {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  return SystemTickCount();
 }
 
 void X11Platform::Sleep(std::uint32_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  SystemSleep(ms);
 }
 
 LocalDateTime X11Platform::LocalTime() const {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  LocalDateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
-  t.millisecond = static_cast<int>(now.tv_nsec / 1'000'000);
-  return t;
+  return SystemLocalTime();
 }
 
 }  // namespace corvane
