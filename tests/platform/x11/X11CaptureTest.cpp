@@ -69,9 +69,16 @@ TEST_P(X11CaptureTest, CapturesTheWindowsOwnPixelsInWindowCoordinates) {
   client_->Paint(w, picture);
   for (bool shm : {true, false}) {
     platform_->SetUseSharedMemory(shm);
+    const ScreenRect outer = *platform_->WindowRect(w);
+    // The frame is part of the picture, as the screen shows it, once the
+    // window manager has drawn it for the window's new state; the pictures
+    // below are compared after that, so a late redraw cannot tell them apart.
+    EXPECT_TRUE(WaitFor([&] {
+      return platform_->CaptureWindow(w) ==
+             platform_->CaptureScreen(outer.left, outer.top, outer.Width(), outer.Height());
+    }));
     const Bitmap shot = platform_->CaptureWindow(w);
     ASSERT_FALSE(shot.IsNull());
-    const ScreenRect outer = *platform_->WindowRect(w);
     EXPECT_EQ(shot.Width(), outer.Width());
     EXPECT_EQ(shot.Height(), outer.Height());
     EXPECT_TRUE(ClientPart(shot, w, 257, 131) == picture) << "shared memory " << shm;
@@ -85,12 +92,6 @@ TEST_P(X11CaptureTest, CapturesTheWindowsOwnPixelsInWindowCoordinates) {
                 Bitmap(1, outer.Height() + 1, kNoPixel));
     EXPECT_TRUE(wider.Copy(0, outer.Height(), outer.Width() + 1, 1) ==
                 Bitmap(outer.Width() + 1, 1, kNoPixel));
-    // The frame is part of the picture, as the screen shows it (once the
-    // window manager has drawn it for the window's new state).
-    EXPECT_TRUE(WaitFor([&] {
-      return platform_->CaptureWindow(w) ==
-             platform_->CaptureScreen(outer.left, outer.top, outer.Width(), outer.Height());
-    }));
   }
 }
 
