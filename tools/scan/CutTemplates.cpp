@@ -225,19 +225,17 @@ std::vector<Point> SamplePoints(const Bitmap& pattern) {
   return points;
 }
 
-// The place in `area` (clipped to the shot) where `pattern` matches best,
-// when its mean channel difference is at most `tolerance`. A place whose
-// sample pixels already differ by far more is passed over at once.
-std::optional<Match> BestMatch(const Bitmap& shot, const Bitmap& pattern, Rect area,
-                               double tolerance) {
+// Calls `visit(x, y)` for each place in `area` (clipped to the shot) whose
+// sample pixels do not already differ from `pattern` by far more than
+// `tolerance` allows, until `visit` answers false.
+template <typename Visit>
+void ForEachLikelyPlace(const Bitmap& shot, const Bitmap& pattern, Rect area, double tolerance,
+                        Visit visit) {
   area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, shot.Width() - 1),
           std::min(area.bottom, shot.Height() - 1)};
-  const std::int64_t n = Channels(pattern);
   const std::vector<Point> samples = SamplePoints(pattern);
   const auto sampleLimit = static_cast<std::int64_t>((tolerance + kSampleMargin) * 3.0 *
                                                      static_cast<double>(samples.size()));
-  std::int64_t best = static_cast<std::int64_t>(tolerance * static_cast<double>(n));
-  std::optional<Match> found;
   for (int y = area.top; y + pattern.Height() - 1 <= area.bottom; ++y) {
     for (int x = area.left; x + pattern.Width() - 1 <= area.right; ++x) {
       std::int64_t quick = 0;
@@ -247,15 +245,26 @@ std::optional<Match> BestMatch(const Bitmap& shot, const Bitmap& pattern, Rect a
         quick += std::abs(PixelRed(s) - PixelRed(p)) + std::abs(PixelGreen(s) - PixelGreen(p)) +
                  std::abs(PixelBlue(s) - PixelBlue(p));
       }
-      if (quick > sampleLimit) continue;
-      const std::int64_t sum = SumDiff(shot, x, y, pattern, best);
-      if (sum <= best && (!found || sum < best)) {
-        best = sum;
-        found = Match{{x, y}, static_cast<double>(sum) / static_cast<double>(n)};
-        if (sum == 0) return found;
-      }
+      if (quick <= sampleLimit && !visit(x, y)) return;
     }
   }
+}
+
+// The place in `area` (clipped to the shot) where `pattern` matches best,
+// when its mean channel difference is at most `tolerance`.
+std::optional<Match> BestMatch(const Bitmap& shot, const Bitmap& pattern, Rect area,
+                               double tolerance) {
+  const std::int64_t n = Channels(pattern);
+  std::int64_t best = static_cast<std::int64_t>(tolerance * static_cast<double>(n));
+  std::optional<Match> found;
+  ForEachLikelyPlace(shot, pattern, area, tolerance, [&](int x, int y) {
+    const std::int64_t sum = SumDiff(shot, x, y, pattern, best);
+    if (sum <= best && (!found || sum < best)) {
+      best = sum;
+      found = Match{{x, y}, static_cast<double>(sum) / static_cast<double>(n)};
+    }
+    return !found || best != 0;  // an exact match cannot be beaten
+  });
   return found;
 }
 
@@ -263,28 +272,14 @@ std::optional<Match> BestMatch(const Bitmap& shot, const Bitmap& pattern, Rect a
 // first.
 std::vector<Match> AllMatches(const Bitmap& shot, const Bitmap& pattern, Rect area,
                               double tolerance) {
-  area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, shot.Width() - 1),
-          std::min(area.bottom, shot.Height() - 1)};
   const std::int64_t n = Channels(pattern);
-  const std::vector<Point> samples = SamplePoints(pattern);
-  const auto sampleLimit = static_cast<std::int64_t>((tolerance + kSampleMargin) * 3.0 *
-                                                     static_cast<double>(samples.size()));
   const auto limit = static_cast<std::int64_t>(tolerance * static_cast<double>(n));
   std::vector<Match> out;
-  for (int y = area.top; y + pattern.Height() - 1 <= area.bottom; ++y) {
-    for (int x = area.left; x + pattern.Width() - 1 <= area.right; ++x) {
-      std::int64_t quick = 0;
-      for (const Point& q : samples) {
-        const Pixel s = shot.At(x + q.x, y + q.y);
-        const Pixel p = pattern.At(q.x, q.y);
-        quick += std::abs(PixelRed(s) - PixelRed(p)) + std::abs(PixelGreen(s) - PixelGreen(p)) +
-                 std::abs(PixelBlue(s) - PixelBlue(p));
-      }
-      if (quick > sampleLimit) continue;
-      const std::int64_t sum = SumDiff(shot, x, y, pattern, limit);
-      if (sum <= limit) out.push_back({{x, y}, static_cast<double>(sum) / static_cast<double>(n)});
-    }
-  }
+  ForEachLikelyPlace(shot, pattern, area, tolerance, [&](int x, int y) {
+    const std::int64_t sum = SumDiff(shot, x, y, pattern, limit);
+    if (sum <= limit) out.push_back({{x, y}, static_cast<double>(sum) / static_cast<double>(n)});
+    return true;
+  });
   std::stable_sort(out.begin(), out.end(),
                    [](const Match& a, const Match& b) { return a.score < b.score; });
   return out;
